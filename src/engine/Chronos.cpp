@@ -1,0 +1,8 @@
+#include "Chronos.h"
+
+void Chronos::EndChange() {
+    EnsureAllowed();
+    CalcPostOffset();
+    SkipPast();
+    DropObsoleteSnooze();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The third layer of a schedule: how many events there are (none, a number
+// of instances, until a date, forever) and the counting of events as they occur.
+
+#include "DTOffset.h"
+
+class DTDuration : public DTOffset {
+public:
+    // The numbers are stored in legacy files and must not change.
+    enum EDurationType : std::int32_t {
+        DurationNone = 0,
+        Instances = 1,
+        Forever = 2,
+        Until = 3,
+    };
+
+    DTDuration();
+
+    bool Repeats() const { return duration_type != DurationNone; }
+    void SetNone();
+    void SetInstances(std::int32_t n);
+    void SetUntil(const COleDateTime& date);
+    void SetForever();
+
+    // The current event has occurred: count it and move to the next one.
+    void NextInstance();
+    // Counts every regular event that is not in the future.
+    void CatchUp();
+
+    EDurationType GetDurationType() const { return duration_type; }
+    std::int32_t GetNumber() const { return number; }
+    void SetNumber(std::int32_t n) { number = n; }
+    const COleDateTime& GetUntil() const { return until; }
+
+protected:
+    EDurationType duration_type = Instances;
+    std::int32_t number = 1;
+    COleDateTime until;
+};

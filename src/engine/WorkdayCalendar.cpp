@@ -1,0 +1,62 @@
+#include "WorkdayCalendar.h"
+
+#include "DTOffset.h"
+#include "DateOps.h"
+
+WorkdayCalendar& WorkdayCalendar::Instance() {
+    static WorkdayCalendar calendar;
+    return calendar;
+}
+
+WorkdayCalendar::WorkdayCalendar() {
+    SetDefaultWeekdays();
+}
+
+void WorkdayCalendar::SetDefaultWeekdays() {
+    SetWorkWeekday(0, false);
+    for (int day = 1; day <= 5; ++day)
+        SetWorkWeekday(day, true);
+    SetWorkWeekday(6, false);
+}
+
+void WorkdayCalendar::AddNonWorkday(const COleDateTime& t) {
+    m_nonWorkdays.push_back(DateOf(t));
+}
+
+bool WorkdayCalendar::IsWorkday(const COleDateTime& t) const {
+    if (!IsWorkWeekday(t.GetDayOfWeek() - 1)) return false;
+    // The list is ascending, so the walk can stop at the first later date.
+    const COleDateTime d = DateOf(t);
+    for (const COleDateTime& entry : m_nonWorkdays) {
+        if (entry > d) return true;
+        if (entry == d) return false;
+    }
+    return true;
+}
+
+void WorkdayCalendar::RecalcAll() {
+    for (DTOffset* offset = m_first; offset; offset = offset->m_nextLive)
+        offset->CalcPostOffset();
+}
+
+void WorkdayCalendar::ResetToDefault() {
+    ClearNonWorkdays();
+    RecalcAll();
+    SetDefaultWeekdays();
+    RecalcAll();
+}
+
+void WorkdayCalendar::Register(DTOffset* offset) {
+    offset->m_prevLive = m_last;
+    offset->m_nextLive = nullptr;
+    (m_last ? m_last->m_nextLive : m_first) = offset;
+    m_last = offset;
+    ++m_liveCount;
+}
+
+void WorkdayCalendar::Unregister(DTOffset* offset) {
+    (offset->m_prevLive ? offset->m_prevLive->m_nextLive : m_first) = offset->m_nextLive;
+    (offset->m_nextLive ? offset->m_nextLive->m_prevLive : m_last) = offset->m_prevLive;
+    offset->m_prevLive = offset->m_nextLive = nullptr;
+    --m_liveCount;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The process-wide workday calendar: the user's work weekdays and a sorted
+// list of non-workday dates. Every DTOffset alive registers here, so that a
+// change of the calendar recomputes every schedule at once (RecalcAll).
+
+#include "COleDateTime.h"
+
+#include <bitset>
+#include <cstddef>
+#include <vector>
+
+class DTOffset;
+
+class WorkdayCalendar {
+public:
+    static WorkdayCalendar& Instance();
+
+    WorkdayCalendar(const WorkdayCalendar&) = delete;
+    WorkdayCalendar& operator=(const WorkdayCalendar&) = delete;
+
+    // weekday: 0 = Sunday ... 6 = Saturday.
+    bool IsWorkWeekday(int weekday) const { return m_workWeekdays.test(static_cast<std::size_t>(weekday)); }
+    void SetWorkWeekday(int weekday, bool on) { m_workWeekdays.set(static_cast<std::size_t>(weekday), on); }
+    bool HasWorkWeekday() const { return m_workWeekdays.any(); }
+
+    void ClearNonWorkdays() { m_nonWorkdays.clear(); }
+    // Appends the date of t; no sorting and no duplicate check.
+    void AddNonWorkday(const COleDateTime& t);
+    std::size_t GetNonWorkdayCount() const { return m_nonWorkdays.size(); }
+    COleDateTime GetNonWorkday(std::size_t index) const { return m_nonWorkdays.at(index); }
+
+    bool IsWorkday(const COleDateTime& t) const;
+
+    // CalcPostOffset on every live schedule, in registration order.
+    void RecalcAll();
+    // The document's reset: no non-workdays, Monday to Friday.
+    void ResetToDefault();
+
+    std::size_t GetLiveOffsetCount() const { return m_liveCount; }
+
+private:
+    friend class DTOffset;
+    WorkdayCalendar();
+    void Register(DTOffset* offset);
+    void Unregister(DTOffset* offset);
+    void SetDefaultWeekdays();
+
+    std::bitset<7> m_workWeekdays;
+    std::vector<COleDateTime> m_nonWorkdays;
+    // Live offsets as an intrusive list: O(1) to register and unregister
+    // (documents hold thousands), walked in registration order.
+    DTOffset* m_first = nullptr;
+    DTOffset* m_last = nullptr;
+    std::size_t m_liveCount = 0;
+};

@@ -1,0 +1,99 @@
+#include "EngineTestSupport.h"
+
+namespace {
+
+// 2024-01-08 is a Monday.
+class Duration : public EngineTest {
+protected:
+    Chronos& Daily(const char* base) {
+        schedule.BeginChange();
+        schedule.SetBase(DT(base));
+        schedule.SetRepeat({Interval::Days, 1});
+        schedule.EndChange();
+        return schedule;
+    }
+    // The event at the current post-offset date-time occurs.
+    void Occur() {
+        clock.Set(schedule.GetPostOffset());
+        schedule.CatchUp();
+    }
+
+    Chronos schedule;
+};
+
+TEST_F(Duration, InstancesCountDownToTheLastEvent) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetInstances(3);
+    Occur();
+    EXPECT_EQ(schedule.GetNumber(), 2);
+    Occur();
+    Occur();
+    EXPECT_FALSE(schedule.Repeats());
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-01-10 09:00"));
+    EXPECT_EQ(schedule.GetBase(), DT("2024-01-10 09:00"));
+    EXPECT_EQ(schedule.GetNumber(), 1); // SetNone leaves one event to offer
+}
+
+TEST_F(Duration, UntilTheDateOfTheCurrentEvent) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetUntil(DT("2024-01-09"));
+    Occur();
+    EXPECT_TRUE(schedule.Repeats());
+    Occur();
+    EXPECT_FALSE(schedule.Repeats());
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-01-09 09:00"));
+}
+
+TEST_F(Duration, UntilADateTheNextStepPasses) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetRepeat({Interval::Weeks, 1});
+    schedule.SetUntil(DT("2024-01-11"));
+    Occur();
+    EXPECT_FALSE(schedule.Repeats());
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-01-08 09:00"));
+    EXPECT_EQ(schedule.GetBase(), DT("2024-01-08 09:00"));
+}
+
+TEST_F(Duration, CatchUpCountsEveryMissedEvent) {
+    struct Case {
+        const char* wake;
+        bool repeats;
+        std::int32_t number;
+        const char* next;
+    } cases[] = {
+        {"2024-01-09 10:00", true, 1, "2024-01-10 09:00"},  // slept through two of three
+        {"2024-01-10 10:00", false, 1, "2024-01-10 09:00"}, // slept through all three
+    };
+    for (const auto& c : cases) {
+        SetNow("2024-01-08 08:00");
+        Daily("2024-01-08 09:00").SetInstances(3);
+        SetNow(c.wake);
+        schedule.CatchUp();
+        EXPECT_EQ(schedule.Repeats(), c.repeats) << c.wake;
+        EXPECT_EQ(schedule.GetNumber(), c.number) << c.wake;
+        EXPECT_EQ(schedule.GetPostOffset(), DT(c.next)) << c.wake;
+    }
+}
+
+TEST_F(Duration, AFailedSearchEndsTheRepetition) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetForever();
+    clock.SetMsPerTickRead(DTStepper::kSearchBudgetMs);
+    schedule.NextInstance();
+    EXPECT_FALSE(schedule.Repeats());
+    EXPECT_FALSE(schedule.GetFoundEvent());
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-01-08 09:00"));
+}
+
+TEST_F(Duration, CountsAtOrBelowZeroEndAtOnce) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetInstances(0); // only a hand-edited file holds this
+    schedule.NextInstance();
+    EXPECT_FALSE(schedule.Repeats());
+    EXPECT_EQ(schedule.GetNumber(), 1);
+    schedule.SetNumber(0);
+    schedule.SetNone();
+    EXPECT_EQ(schedule.GetNumber(), 1);
+}
+
+} // namespace

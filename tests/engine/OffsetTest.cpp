@@ -1,0 +1,306 @@
+#include "EngineTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+// 2024-01-05 is a Friday.
+class Offset : public EngineTest {
+protected:
+    static void AllWeekdaysWork() {
+        for (int d = 0; d < 7; ++d)
+            WorkdayCalendar::Instance().SetWorkWeekday(d, true);
+    }
+    static void NoWorkWeekdays() {
+        for (int d = 0; d < 7; ++d)
+            WorkdayCalendar::Instance().SetWorkWeekday(d, false);
+    }
+};
+
+TEST_F(Offset, CalcPostOffsetTable) {
+    struct Case {
+        const char* name;
+        const char* now;
+        const char* base;
+        Interval repeat;
+        DTOffset::EWorkdayLimit limit;
+        Interval offset;
+        std::function<void()> calendar;
+        const char* post;
+        bool found;
+    };
+    const auto none = [] {};
+    const auto holiday = [](const char* date) {
+        return [=] { WorkdayCalendar::Instance().AddNonWorkday(DT(date)); };
+    };
+    const Interval day{Interval::Days, 1};
+    const Interval noOffset{Interval::Days, 0};
+    const Case cases[] = {
+        {"any day", "2024-01-01", "2024-01-06 09:00", day, DTOffset::AnyDay, noOffset, none,
+         "2024-01-06 09:00", true},
+        {"next workday from Saturday", "2024-01-01", "2024-01-06 09:00", day,
+         DTOffset::OnlyWorkdaysNextWorkday, noOffset, none, "2024-01-08 09:00", true},
+        {"next workday over a holiday", "2024-01-01", "2024-01-06 09:00", day,
+         DTOffset::OnlyWorkdaysNextWorkday, noOffset, holiday("2024-01-08"), "2024-01-09 09:00", true},
+        {"next non-workday from Monday", "2024-01-01", "2024-01-08 09:00", day,
+         DTOffset::NeverWorkdaysNextNonWorkday, noOffset, none, "2024-01-13 09:00", true},
+        {"next event on a workday", "2024-01-01", "2024-01-06 09:00", day, DTOffset::OnlyWorkdaysNextEvent,
+         noOffset, none, "2024-01-08 09:00", true},
+        {"next event on a non-workday", "2024-01-01", "2024-01-08 09:00", day,
+         DTOffset::NeverWorkdaysNextEvent, noOffset, none, "2024-01-13 09:00", true},
+        {"2 workdays after Friday",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 2},
+         none,
+         "2024-01-09 09:00",
+         true},
+        {"2 workdays after Friday, Monday a holiday",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 2},
+         holiday("2024-01-08"),
+         "2024-01-10 09:00",
+         true},
+        {"30 minutes before",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Minutes, -30},
+         none,
+         "2024-01-05 08:30",
+         true},
+        {"30 minutes before, across midnight",
+         "2024-01-01",
+         "2024-01-05 00:15",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Minutes, -30},
+         none,
+         "2024-01-04 23:45",
+         true},
+        {"2 weeks after",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Weeks, 2},
+         none,
+         "2024-01-19 09:00",
+         true},
+        {"1 non-workday before",
+         "2024-01-01",
+         "2024-01-09 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::NonWorkdays, -1},
+         none,
+         "2024-01-07 09:00",
+         true},
+        {"1 non-workday before stops at now",
+         "2024-01-08 20:00",
+         "2024-01-09 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::NonWorkdays, -1},
+         none,
+         "2024-01-08 09:00",
+         true},
+        {"the limit then 1 day before gives a Sunday",
+         "2024-01-01",
+         "2024-01-06 09:00",
+         day,
+         DTOffset::OnlyWorkdaysNextWorkday,
+         {Interval::Days, -1},
+         none,
+         "2024-01-07 09:00",
+         true},
+        {"a holiday on a Saturday changes nothing",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 1},
+         holiday("2024-01-06"),
+         "2024-01-08 09:00",
+         true},
+        {"next non-workday: a holiday two years ahead", "2024-01-01", "2024-01-08 09:00", day,
+         DTOffset::NeverWorkdaysNextNonWorkday, noOffset,
+         [] {
+             AllWeekdaysWork();
+             WorkdayCalendar::Instance().AddNonWorkday(DT("2026-01-01"));
+         },
+         "2026-01-01 09:00", true},
+        // No day of the wanted kind can ever come: every mode gives up instead of looping.
+        {"next workday, no work weekday", "2024-01-01", "2024-01-06 09:00", day,
+         DTOffset::OnlyWorkdaysNextWorkday, noOffset, NoWorkWeekdays, "2024-01-06 09:00", false},
+        {"next non-workday, every weekday works", "2024-01-01", "2024-01-08 09:00", day,
+         DTOffset::NeverWorkdaysNextNonWorkday, noOffset, AllWeekdaysWork, "2024-01-08 09:00", false},
+        {"workdays after, no work weekday",
+         "2024-01-01",
+         "2024-01-08 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 2},
+         NoWorkWeekdays,
+         "",
+         false},
+        {"non-workdays after, every weekday works",
+         "2024-01-01",
+         "2024-01-08 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::NonWorkdays, 1},
+         AllWeekdaysWork,
+         "",
+         false},
+        {"weekly on Saturdays, only workdays",
+         "2024-01-01",
+         "2024-01-06 09:00",
+         {Interval::Weeks, 1},
+         DTOffset::OnlyWorkdaysNextEvent,
+         noOffset,
+         none,
+         "",
+         false},
+    };
+    for (const Case& c : cases) {
+        WorkdayCalendar::Instance().ResetToDefault();
+        c.calendar();
+        SetNow(c.now);
+        DTOffset s;
+        s.SetBase(DT(c.base));
+        s.SetRepeat(c.repeat);
+        s.SetWorkdayLimit(c.limit);
+        s.SetOffset(c.offset);
+        s.CalcPostOffset();
+        EXPECT_EQ(s.GetFoundEvent(), c.found) << c.name;
+        if (*c.post) {
+            EXPECT_EQ(s.GetPostOffset().ToIsoString().substr(0, 16), c.post) << c.name;
+        }
+    }
+}
+
+TEST_F(Offset, AFailedScheduleKeepsItsBase) {
+    DTOffset s;
+    s.SetBase(DT("2024-01-06 09:00"));
+    s.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday);
+    s.SetOffset({Interval::Hours, 3});
+    s.SetFoundEvent(false);
+    s.CalcPostOffset();
+    EXPECT_EQ(s.GetPostOffset(), DT("2024-01-06 09:00"));
+}
+
+TEST_F(Offset, LimitBudgetStopsBeforeTheOffset) {
+    clock.SetMsPerTickRead(400);
+    DTOffset s;
+    s.SetBase(DT("2024-01-06 09:00"));
+    s.SetRepeat({Interval::Weeks, 1});
+    s.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextEvent);
+    s.SetOffset({Interval::Hours, 1});
+    s.CalcPostOffset();
+    EXPECT_FALSE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetPostOffset(), DT("2024-01-13 09:00")); // one search ran; no offset applied
+}
+
+TEST_F(Offset, BaseEventsMappedToOneMomentAreMerged) {
+    SetNow("2024-01-01");
+    Chronos c;
+    c.BeginChange();
+    c.SetBase(DT("2024-01-05 09:00"));
+    c.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday);
+    c.SetForever();
+    c.EndChange();
+    EXPECT_EQ(Upcoming(c, 4), (std::vector<std::string>{"2024-01-05 09:00", "2024-01-08 09:00",
+                                                        "2024-01-09 09:00", "2024-01-10 09:00"}));
+}
+
+TEST_F(Offset, TenMinuteStepsOverAWeekendListEachMomentOnce) {
+    // With a floating-point day number, Sunday 23:50 moved to Monday came out a
+    // hair later than Saturday 23:50 moved there, and Monday 23:50 was listed three times.
+    SetNow("2024-01-05 19:00");
+    Chronos c;
+    c.BeginChange();
+    c.SetBase(DT("2024-01-05 20:00"));
+    c.SetRepeat({Interval::Minutes, 10});
+    c.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday);
+    c.SetForever();
+    c.EndChange();
+    const auto events = Upcoming(c, 200);
+    ASSERT_EQ(events.size(), 200u);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        ASSERT_LT(events[i - 1], events[i]) << "at " << i;
+    EXPECT_EQ(events[23], "2024-01-05 23:50");
+    EXPECT_EQ(events[24], "2024-01-08 00:00");
+    EXPECT_EQ(events[167], "2024-01-08 23:50");
+    EXPECT_EQ(events[168], "2024-01-09 00:00");
+}
+
+TEST_F(Offset, CalendarChangesRecomputeEveryLiveSchedule) {
+    SetNow("2024-01-01");
+    auto& calendar = WorkdayCalendar::Instance();
+    Chronos nextWorkday;
+    nextWorkday.SetBase(DT("2024-01-10 09:00"));
+    nextWorkday.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday);
+    Chronos nextEvent;
+    nextEvent.SetBase(DT("2024-01-10 09:00"));
+    nextEvent.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextEvent);
+    Chronos anyDayWorkdayOffset;
+    anyDayWorkdayOffset.SetBase(DT("2024-01-09 09:00"));
+    anyDayWorkdayOffset.SetOffset({Interval::Workdays, 1});
+    Chronos anyDay;
+    anyDay.SetBase(DT("2024-01-10 09:00"));
+    calendar.RecalcAll();
+    EXPECT_EQ(nextWorkday.GetPostOffset(), DT("2024-01-10 09:00"));
+    EXPECT_EQ(anyDayWorkdayOffset.GetPostOffset(), DT("2024-01-10 09:00"));
+
+    calendar.AddNonWorkday(DT("2024-01-10 15:00"));
+    calendar.RecalcAll();
+    EXPECT_EQ(nextWorkday.GetPostOffset(), DT("2024-01-11 09:00"));
+    EXPECT_EQ(nextWorkday.GetBase(), DT("2024-01-10 09:00"));
+    EXPECT_EQ(nextEvent.GetBase(), DT("2024-01-11 09:00")); // the skip mode moves the base itself
+    EXPECT_EQ(anyDayWorkdayOffset.GetPostOffset(), DT("2024-01-11 09:00"));
+    EXPECT_EQ(anyDay.GetPostOffset(), DT("2024-01-10 09:00"));
+    EXPECT_FALSE(anyDay.IsWorkday());
+}
+
+TEST_F(Offset, SchedulesRegisterForTheirLifetime) {
+    auto& calendar = WorkdayCalendar::Instance();
+    const std::size_t before = calendar.GetLiveOffsetCount();
+    {
+        Chronos a;
+        Chronos b = a;
+        auto c = std::make_unique<Chronos>(b);
+        EXPECT_EQ(calendar.GetLiveOffsetCount(), before + 3);
+        a = *c; // assignment keeps each object's own registration
+        EXPECT_EQ(calendar.GetLiveOffsetCount(), before + 3);
+        c.reset();
+        EXPECT_EQ(calendar.GetLiveOffsetCount(), before + 2);
+        calendar.RecalcAll();
+    }
+    EXPECT_EQ(calendar.GetLiveOffsetCount(), before);
+}
+
+TEST_F(Offset, CalendarDefaultsAndReset) {
+    auto& calendar = WorkdayCalendar::Instance();
+    EXPECT_FALSE(calendar.IsWorkday(DT("2024-01-06")));
+    EXPECT_FALSE(calendar.IsWorkday(DT("2024-01-07")));
+    EXPECT_TRUE(calendar.IsWorkday(DT("2024-01-08 23:59")));
+    calendar.AddNonWorkday(DT("2024-01-01 10:00"));
+    calendar.AddNonWorkday(DT("2024-12-25"));
+    EXPECT_FALSE(calendar.IsWorkday(DT("2024-01-01 18:00")));
+    EXPECT_TRUE(calendar.IsWorkday(DT("2024-01-02")));
+    EXPECT_EQ(calendar.GetNonWorkday(0), DT("2024-01-01"));
+    calendar.SetWorkWeekday(6, true);
+    calendar.ResetToDefault();
+    EXPECT_EQ(calendar.GetNonWorkdayCount(), 0u);
+    EXPECT_FALSE(calendar.IsWorkWeekday(6));
+    EXPECT_TRUE(calendar.IsWorkWeekday(1));
+}
+
+} // namespace
