@@ -21,6 +21,12 @@ public:
     void SetInstances(std::int32_t n);
     void SetUntil(const COleDateTime& date);
     void SetForever();
+    // All three fields as stored in a file, without any rule applied.
+    void SetDuration(EDurationType type, std::int32_t count, const COleDateTime& last) {
+        duration_type = type;
+        number = count;
+        until = last;
+    }
 
     // The current event has occurred: count it and move to the next one.
     void NextInstance();

@@ -125,7 +125,11 @@ void DTStepper::NextEvent() {
     const std::int64_t yearLimit = saved.GetCivil().year + (subDaily ? 2 : 10);
 
     while (event_datetime_base.IsValid() && event_datetime_base.GetCivil().year <= yearLimit) {
+        const COleDateTime before = event_datetime_base;
         Step();
+        // Only workday units (never offered for repetition, but possible in a
+        // hand-edited file) can fail to move on; such a search would never end.
+        if (!(event_datetime_base > before)) break;
         if (clock.TickMs() - start >= kSearchBudgetMs) break;
         if (!time_restriction && subDaily && !IsAllowed()) SkipRestOfDay();
         if (IsAllowed()) return;

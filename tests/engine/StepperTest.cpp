@@ -183,6 +183,19 @@ TEST_F(Stepper, BudgetEndsASearchWithoutWaiting) {
     EXPECT_EQ(s.GetBase(), DT("2024-01-05 09:00"));
 }
 
+TEST_F(Stepper, WorkdayRepetitionEndsInsteadOfStandingStill) {
+    // Workday units step to "now"; from a future base that is no step forward.
+    SetNow("2024-01-01 08:00");
+    Chronos c;
+    c.BeginChange();
+    c.SetBase(DT("2024-01-03 09:00"));
+    c.SetRepeat({Interval::Workdays, 1});
+    c.SetForever();
+    c.EndChange();
+    EXPECT_EQ(Upcoming(c, 5), std::vector<std::string>{"2024-01-03 09:00"});
+    EXPECT_FALSE(c.Repeats());
+}
+
 TEST_F(Stepper, EnsureAllowedMovesOnlyADisallowedBase) {
     DTStepper s;
     s.SetBase(DT("2024-01-01 09:00")); // a Monday

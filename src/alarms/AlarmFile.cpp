@@ -1,0 +1,126 @@
+#include "AlarmFile.h"
+
+#include "ChronosXml.h"
+#include "FileDateText.h"
+#include "MyLog.h"
+#include "SafeFile.h"
+#include "UserMessages.h"
+#include "XmlSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#ifndef BELVANE_FILE_VERSION
+#define BELVANE_FILE_VERSION "0.0.0.0"
+#endif
+
+using tinyxml2::XMLElement;
+
+namespace AlarmFile {
+
+namespace {
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+} // namespace
+
+std::string BuildXml(const AlarmList& alarms) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    doc.InsertEndChild(doc.NewDeclaration());
+    XMLElement* root = Xml::AddChild(doc, "document_belvane");
+    root->SetAttribute("belvane", BELVANE_FILE_VERSION);
+    root->SetAttribute("version", kDocumentVersion);
+    root->SetAttribute("timestamp", FormatFileTimestamp(COleDateTime::GetCurrentTime()).c_str());
+    WriteCalendarXml(*Xml::AddChild(*root, "workdays"));
+    XMLElement* list = Xml::AddChild(*root, "alarms");
+    Brask::MyLog("Writing %d alarms...", static_cast<int>(alarms.size()));
+    for (const auto& alarm : alarms)
+        alarm->WriteXml(*list);
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    doc.Print(&printer);
+    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
+}
+
+bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error, const SaveOptions& options) {
+    const std::string text = BuildXml(alarms);
+    for (int attempt = 1;; ++attempt) {
+        std::string reason;
+        const SafeFile::Result result = SafeFile::WriteAtomically(path, text, &reason);
+        if (result == SafeFile::Result::Ok) return true;
+        Brask::MyLog("\tDocument::SaveFile() failed: %s", reason.c_str());
+        SetError(error, reason);
+        if (result != SafeFile::Result::CouldNotOpen || attempt >= options.attempts) return false;
+        Brask::MyLog("\t\tWaiting and retrying...");
+        std::this_thread::sleep_for(options.retryWait);
+    }
+}
+
+bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages, std::string* error) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) {
+        SetError(error, std::string("not well-formed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "?"));
+        return false;
+    }
+    const XMLElement* root = doc.FirstChildElement("document_belvane");
+    if (!root) {
+        SetError(error, "not an alarm file (no document_belvane element)");
+        return false;
+    }
+    Brask::LogInOut scope("CAlarmDoc::ReadFromXML(read)");
+    unsigned version = 0;
+    if (root->QueryUnsignedAttribute("version", &version) != tinyxml2::XML_SUCCESS) {
+        SetError(error, "the document has no version number");
+        return false;
+    }
+    Brask::MyLog("doc archive version = %u, THIS_VERSION = %u", version, kDocumentVersion);
+    if (version < 1 || version > kDocumentVersion) {
+        SetError(error, "document version " + std::to_string(version) + " is not supported");
+        return false;
+    }
+
+    const std::size_t before = alarms.size();
+    try {
+        ReadCalendarXml(root->FirstChildElement("workdays"), messages);
+        const XMLElement* list = root->FirstChildElement("alarms");
+        for (const XMLElement* e = list ? list->FirstChildElement("alarm") : nullptr; e; e = e->NextSiblingElement()) {
+            try {
+                alarms.push_back(std::make_unique<CAlarm>(*e, messages));
+            } catch (const AlarmSchemaError& schema) {
+                Brask::MyLog("\tAlarm dropped: %s", schema.what());
+                messages.Show({Strings::kIncorrectSchema, "an unnamed file contains an incorrect schema.",
+                               MessageIcon::Warning});
+            } catch (const FileFormatError&) {
+                throw;
+            } catch (const std::exception& other) {
+                Brask::MyLog("\tAlarm dropped: %s", other.what());
+                messages.Show({Strings::kUnknownAlarmReadError,
+                               "Unknown error occurred when reading an alarm from the file.", MessageIcon::Warning});
+            }
+        }
+    } catch (const std::exception& fault) {
+        alarms.resize(before);
+        SetError(error, fault.what());
+        return false;
+    }
+    return true;
+}
+
+bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (!in || !(content << in.rdbuf())) {
+        Brask::MyLog("\tError opening file %s", path.c_str());
+        SetError(error, "cannot open the file");
+        return false;
+    }
+    const std::string text = content.str();
+    if (!ParseXml(alarms, text.data(), text.size(), messages, error)) {
+        Brask::MyLog("\tError opening file %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace AlarmFile

@@ -1,0 +1,221 @@
+#include "ChronosXml.h"
+
+#include "Chronos.h"
+#include "DateOps.h"
+#include "FileDateText.h"
+#include "UserMessages.h"
+#include "WorkdayCalendar.h"
+#include "XmlSupport.h"
+
+#include <algorithm>
+#include <vector>
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+constexpr const char* kDays[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+constexpr const char* kMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                     "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr const char* kWeeks[5] = {"first", "second", "third", "fourth", "last"};
+constexpr const char* kLimits[5] = {"Any day", "Only workdays (next workday)", "Never workdays (next non-workday)",
+                                    "Only workdays (next event)", "Never workdays (next event)"};
+
+void ReportBadDate(IMessageSink& messages, const std::string& text) {
+    messages.Show({Strings::kInvalidDateFormat, text + " is an invalid date format.", MessageIcon::Warning});
+}
+
+// The text of a date element, or the replacement when it does not parse.
+COleDateTime ReadDate(const XMLElement* element, COleDateTime (*parse)(std::string_view),
+                      const COleDateTime& replacement, IMessageSink& messages) {
+    const std::string text = Xml::Text(element);
+    const COleDateTime t = parse(text);
+    if (t.IsValid()) return t;
+    ReportBadDate(messages, text);
+    return replacement;
+}
+
+template <std::size_t N, typename Get>
+void WriteSet(XMLElement& parent, const char* name, const char* const (&members)[N], Get isSet) {
+    bool any = false;
+    for (std::size_t i = 0; i < N; ++i)
+        any = any || isSet(static_cast<int>(i));
+    if (!any) return;
+    XMLElement* set = Xml::AddChild(parent, name);
+    for (std::size_t i = 0; i < N; ++i)
+        if (isSet(static_cast<int>(i))) Xml::AddChild(*set, members[i]);
+}
+
+template <std::size_t N, typename Set>
+void ReadSet(const XMLElement* parent, const char* name, const char* const (&members)[N], Set set) {
+    const XMLElement* element = parent ? parent->FirstChildElement(name) : nullptr;
+    if (!element) return;
+    for (std::size_t i = 0; i < N; ++i)
+        if (element->FirstChildElement(members[i])) set(static_cast<int>(i));
+}
+
+int LimitIndex(DTOffset::EWorkdayLimit limit) {
+    const auto value = static_cast<int>(limit);
+    return value >= 0 && value < 5 ? value : 0;
+}
+
+} // namespace
+
+void WriteChronosXml(XMLElement& alarm, const Chronos& c) {
+    XMLElement* chronos = Xml::AddChild(alarm, "chronos");
+    XMLElement* base = Xml::AddTextChild(*chronos, "event_datetime_base", FormatFileDateTime(c.GetBase()));
+    base->SetAttribute("found_event", c.GetFoundEvent() ? "true" : "false");
+    Xml::WriteInterval(*Xml::AddChild(*chronos, "repeat"), c.GetRepeat());
+
+    XMLElement* constraints = Xml::AddChild(*chronos, "constraints");
+    WriteSet(*constraints, "weekdays", kDays, [&](int i) { return c.GetWeekday(i); });
+    WriteSet(*constraints, "months", kMonths, [&](int i) { return c.GetMonth(i); });
+    WriteSet(*constraints, "weeks_of_month", kWeeks, [&](int i) { return c.GetWeekOfMonth(i); });
+    if (c.GetTimeRestriction()) {
+        XMLElement* window = Xml::AddChild(*constraints, "time_restriction");
+        Xml::AddTextChild(*window, "begin", FormatFileTime(c.GetBegin()));
+        Xml::AddTextChild(*window, "end", FormatFileTime(c.GetEnd()));
+    }
+
+    Xml::AddTextChild(*chronos, "event_datetime_post_offset", FormatFileDateTime(c.GetPostOffset()));
+    Xml::AddChild(*chronos, "workdays")->SetAttribute("value", kLimits[LimitIndex(c.GetWorkdayLimit())]);
+    Xml::WriteInterval(*Xml::AddChild(*chronos, "offset"), c.GetOffset());
+
+    switch (c.GetDurationType()) {
+    case DTDuration::Instances: {
+        XMLElement* duration = Xml::AddChild(*chronos, "duration");
+        duration->SetAttribute("type", "instances");
+        duration->SetAttribute("number", static_cast<unsigned>(c.GetNumber()));
+        break;
+    }
+    case DTDuration::Until: {
+        XMLElement* duration = Xml::AddChild(*chronos, "duration");
+        duration->SetAttribute("type", "until");
+        Xml::AddTextChild(*duration, "datetime", FormatFileDate(c.GetUntil()));
+        break;
+    }
+    case DTDuration::Forever:
+        Xml::AddChild(*chronos, "duration")->SetAttribute("type", "forever");
+        break;
+    default:
+        break;
+    }
+
+    Xml::WriteInterval(*Xml::AddChild(*chronos, "snooze_interval"), c.GetSnoozeInterval());
+    if (c.IsSnoozing()) Xml::AddTextChild(*chronos, "snooze_expiration", FormatFileDateTime(c.GetSnoozeExpiration()));
+}
+
+void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& messages) {
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+
+    const XMLElement* base = element.FirstChildElement("event_datetime_base");
+    c.SetBase(base ? ReadDate(base, ParseFileDateTime, now, messages) : now);
+    if (const char* found = base ? base->Attribute("found_event") : nullptr)
+        c.SetFoundEvent(Xml::EqualsNoCase(found, "true"));
+
+    Interval repeat = c.GetRepeat();
+    Xml::ReadInterval(element.FirstChildElement("repeat"), repeat);
+    c.SetRepeat(repeat);
+
+    if (const XMLElement* constraints = element.FirstChildElement("constraints")) {
+        ReadSet(constraints, "weekdays", kDays, [&](int i) { c.SetWeekday(i, true); });
+        ReadSet(constraints, "months", kMonths, [&](int i) { c.SetMonth(i, true); });
+        ReadSet(constraints, "weeks_of_month", kWeeks, [&](int i) { c.SetWeekOfMonth(i, true); });
+        if (const XMLElement* window = constraints->FirstChildElement("time_restriction")) {
+            const std::string beginText = Xml::Text(window->FirstChildElement("begin"));
+            const std::string endText = Xml::Text(window->FirstChildElement("end"));
+            const COleDateTime begin = ParseFileTime(beginText);
+            const COleDateTime end = ParseFileTime(endText);
+            if (!begin.IsValid() || !end.IsValid())
+                throw FileFormatError("time window \"" + beginText + "\" to \"" + endText + "\" does not parse");
+            c.SetTimeRestriction(true);
+            c.SetBegin(begin);
+            c.SetEnd(end);
+        }
+    }
+
+    if (const XMLElement* post = element.FirstChildElement("event_datetime_post_offset"))
+        c.SetPostOffset(ReadDate(post, ParseFileDateTime, now, messages));
+
+    if (const XMLElement* limit = element.FirstChildElement("workdays")) {
+        for (int i = 0; i < 5; ++i)
+            if (Xml::EqualsNoCase(limit->Attribute("value"), kLimits[i]))
+                c.SetWorkdayLimit(static_cast<DTOffset::EWorkdayLimit>(i));
+    }
+
+    Interval offset = c.GetOffset();
+    Xml::ReadInterval(element.FirstChildElement("offset"), offset);
+    c.SetOffset(offset);
+
+    c.CalcPostOffset();
+
+    if (const XMLElement* duration = element.FirstChildElement("duration")) {
+        std::int32_t number = c.GetNumber();
+        Xml::ReadInt(duration, "value", number);
+        c.SetNumber(number);
+        const char* type = duration->Attribute("type");
+        if (Xml::EqualsNoCase(type, "instances")) {
+            Xml::ReadInt(duration, "number", number);
+            c.SetInstances(number);
+        } else if (Xml::EqualsNoCase(type, "until")) {
+            const XMLElement* date = duration->FirstChildElement("datetime");
+            const COleDateTime until = ParseFileDate(Xml::Text(date));
+            if (until.IsValid()) {
+                c.SetUntil(until);
+            } else {
+                ReportBadDate(messages, Xml::Text(date));
+                c.SetForever();
+            }
+        } else if (Xml::EqualsNoCase(type, "forever")) {
+            c.SetForever();
+        }
+    } else {
+        c.SetNone();
+    }
+
+    Interval snooze = c.GetSnoozeInterval();
+    Xml::ReadInterval(element.FirstChildElement("snooze_interval"), snooze);
+    c.SetSnoozeInterval(snooze);
+
+    c.CancelSnooze();
+    if (const XMLElement* expiration = element.FirstChildElement("snooze_expiration"))
+        c.SetSnoozeExpiration(ReadDate(expiration, ParseFileDateTime, COleDateTime::Null(), messages));
+}
+
+void WriteCalendarXml(XMLElement& workdays) {
+    const WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    WriteSet(workdays, "work_weekdays", kDays, [&](int i) { return calendar.IsWorkWeekday(i); });
+    if (calendar.GetNonWorkdayCount() == 0) return;
+    XMLElement* list = Xml::AddChild(workdays, "non_workdays");
+    for (std::size_t i = 0; i < calendar.GetNonWorkdayCount(); ++i)
+        Xml::AddTextChild(*list, "non_workday", FormatFileDate(calendar.GetNonWorkday(i)));
+}
+
+void SetNonWorkdays(std::vector<COleDateTime> dates) {
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    calendar.ClearNonWorkdays();
+    for (const COleDateTime& d : dates)
+        calendar.AddNonWorkday(d);
+}
+
+void ReadCalendarXml(const XMLElement* workdays, IMessageSink& messages) {
+    WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    if (const XMLElement* weekdays = workdays ? workdays->FirstChildElement("work_weekdays") : nullptr) {
+        for (int i = 0; i < 7; ++i)
+            calendar.SetWorkWeekday(i, weekdays->FirstChildElement(kDays[i]) != nullptr);
+    }
+    if (const XMLElement* list = workdays ? workdays->FirstChildElement("non_workdays") : nullptr) {
+        std::vector<COleDateTime> dates;
+        for (const XMLElement* e = list->FirstChildElement("non_workday"); e; e = e->NextSiblingElement()) {
+            const COleDateTime date = ParseFileDate(Xml::Text(e));
+            if (date.IsValid())
+                dates.push_back(date);
+            else
+                ReportBadDate(messages, Xml::Text(e));
+        }
+        SetNonWorkdays(std::move(dates));
+    }
+    calendar.RecalcAll();
+}

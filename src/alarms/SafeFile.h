@@ -1,0 +1,21 @@
+#pragma once
+// Replacing a file so that a crash or power cut at any moment leaves either
+// the old file or the new one, whole: the data goes to a temporary file in the
+// same folder, which is flushed to disk and then renamed over the old file.
+// One implementation per platform.
+
+#include <string>
+#include <string_view>
+
+namespace SafeFile {
+
+enum class Result {
+    Ok,
+    CouldNotOpen, // the temporary file could not be created, or the target could not be replaced
+    WriteFailed,  // the disk refused the data (full, read-only, I/O error)
+};
+
+// error receives a description when the result is not Ok.
+Result WriteAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+} // namespace SafeFile

@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between the program's UTF-8 strings and the encodings older
+// files use: the Windows-1252 code page and UTF-16 little-endian.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TextCodec {
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf16ToUtf8(const std::u16string& text);
+// Code points of UTF-8 text; a malformed sequence gives U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+void AppendUtf8(std::string& out, char32_t c);
+// The Windows-1252 byte of a code point, or -1 when the code page lacks it.
+int UnicodeToCp1252(char32_t c);
+
+} // namespace TextCodec
