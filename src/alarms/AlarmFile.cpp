@@ -43,7 +43,8 @@ std::string BuildXml(const AlarmList& alarms) {
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
-bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error, const SaveOptions& options) {
+bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error,
+                const SaveOptions& options) {
     const std::string text = BuildXml(alarms);
     for (int attempt = 1;; ++attempt) {
         std::string reason;
@@ -57,7 +58,8 @@ bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* e
     }
 }
 
-bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages, std::string* error) {
+bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
+              std::string* error) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) {
         SetError(error, std::string("not well-formed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "?"));
@@ -84,7 +86,8 @@ bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSin
     try {
         ReadCalendarXml(root->FirstChildElement("workdays"), messages);
         const XMLElement* list = root->FirstChildElement("alarms");
-        for (const XMLElement* e = list ? list->FirstChildElement("alarm") : nullptr; e; e = e->NextSiblingElement()) {
+        for (const XMLElement* e = list ? list->FirstChildElement("alarm") : nullptr; e;
+             e = e->NextSiblingElement()) {
             try {
                 alarms.push_back(std::make_unique<CAlarm>(*e, messages));
             } catch (const AlarmSchemaError& schema) {
@@ -96,7 +99,8 @@ bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSin
             } catch (const std::exception& other) {
                 Brask::MyLog("\tAlarm dropped: %s", other.what());
                 messages.Show({Strings::kUnknownAlarmReadError,
-                               "Unknown error occurred when reading an alarm from the file.", MessageIcon::Warning});
+                               "Unknown error occurred when reading an alarm from the file.",
+                               MessageIcon::Warning});
             }
         }
     } catch (const std::exception& fault) {

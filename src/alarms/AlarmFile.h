@@ -26,7 +26,8 @@ bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* e
 // Appends the file's alarms (the caller has emptied the list) and sets the
 // workday calendar. False, with nothing appended, when the file cannot be
 // read or is not an alarm file; error receives the reason.
-bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages, std::string* error = nullptr);
+bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages,
+                 std::string* error = nullptr);
 bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
               std::string* error = nullptr);
 

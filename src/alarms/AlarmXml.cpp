@@ -19,11 +19,10 @@ constexpr const char* kMediaNames[] = {"none", "beep", "media"};
 constexpr const char* kSizeNames[] = {"small", "medium", "large", "tiny"};
 constexpr const char* kAnimationNames[] = {"none",       "fade",     "slide right", "slide left",
                                            "slide down", "slide up", "expand"};
-constexpr const char* kPositionNames[] = {"default",       "center of parent", "center of screen",
-                                          "top-left",      "top-right",        "bottom-left",
-                                          "bottom-right",  "mouse position",   "top-middle",
-                                          "bottom-middle", "middle-left",      "middle-right",
-                                          "center of current window"};
+constexpr const char* kPositionNames[] = {
+    "default",     "center of parent", "center of screen",        "top-left",   "top-right",
+    "bottom-left", "bottom-right",     "mouse position",          "top-middle", "bottom-middle",
+    "middle-left", "middle-right",     "center of current window"};
 
 template <std::size_t N>
 const char* Keyword(const char* const (&names)[N], std::int32_t value) {
@@ -38,7 +37,9 @@ void ReadKeyword(const XMLElement* element, const char* attribute, const char* c
         if (Xml::EqualsNoCase(text, names[i])) field = static_cast<E>(i);
 }
 
-const char* YesNo(bool value) { return value ? "yes" : "no"; }
+const char* YesNo(bool value) {
+    return value ? "yes" : "no";
+}
 
 void WriteAddressList(XMLElement& email, const char* name, const Orrin::CMailAddressList& list) {
     if (list.empty()) return;
@@ -59,7 +60,9 @@ void ReadAddressList(const XMLElement* email, const char* name, Orrin::CMailAddr
 
 } // namespace
 
-CAlarm::CAlarm(const XMLElement& element, IMessageSink& messages) : CAlarm() { ReadXml(element, messages); }
+CAlarm::CAlarm(const XMLElement& element, IMessageSink& messages) : CAlarm() {
+    ReadXml(element, messages);
+}
 
 void CAlarm::WriteXml(XMLElement& parent) const {
     XMLElement* alarm = Xml::AddChild(parent, "alarm");
@@ -194,13 +197,14 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
             run.application = Xml::Text(application);
             if (!is_template && chronos.Repeats() && IsMissingApplication(run.application)) {
                 Brask::MyLog("\t\tCannot find application to run '%s'", run.application.c_str());
-                messages.Show({Strings::kApplicationMissing,
-                               "Alarm \"" + name + "\" specifies an application that does not exist:\n\n" +
-                                   run.application +
-                                   "\n\nPerhaps the file no longer exists or was moved. The alarm's events will "
-                                   "still occur but the application will not open. You can edit the alarm and "
-                                   "update the application.",
-                               MessageIcon::None});
+                messages.Show(
+                    {Strings::kApplicationMissing,
+                     "Alarm \"" + name + "\" specifies an application that does not exist:\n\n" +
+                         run.application +
+                         "\n\nPerhaps the file no longer exists or was moved. The alarm's events will "
+                         "still occur but the application will not open. You can edit the alarm and "
+                         "update the application.",
+                     MessageIcon::None});
             }
         }
         if (const XMLElement* arguments = runElement->FirstChildElement("arguments"))

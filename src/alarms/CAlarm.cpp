@@ -35,7 +35,8 @@ CAlarm::CAlarm(const CAlarm& source)
     snooze_recent = Interval(Interval::Minutes, 10);
     chronos.SetDefaultBase();
     if (source.default_template) {
-        Brask::MyLog("Creating alarm from the default template, so round current time to the next half hour.");
+        Brask::MyLog(
+            "Creating alarm from the default template, so round current time to the next half hour.");
     } else {
         Brask::MyLog("Not creating alarm from the default template, so use source alarm's time unchanged.");
         chronos.BeginChange();
@@ -80,7 +81,8 @@ void CAlarm::CheckEventDlg() {
     } else {
         chronos.CancelSnooze();
     }
-    Brask::MyLog("CAlarm::CheckEventDlg: Alarm \"%s\": DELETING event dlg and setting ptr to NULL.", name.c_str());
+    Brask::MyLog("CAlarm::CheckEventDlg: Alarm \"%s\": DELETING event dlg and setting ptr to NULL.",
+                 name.c_str());
     event_dlg.reset();
 }
 
@@ -179,7 +181,9 @@ int CAlarm::CompareBySnooze(const CAlarm& other) const {
     const bool mineLive = chronos.Repeats() || chronos.IsSnoozing();
     const bool otherLive = other.chronos.Repeats() || other.chronos.IsSnoozing();
     if (mineLive != otherLive) return mineLive ? -1 : 1;
-    const auto when = [](const Chronos& c) { return c.IsSnoozing() ? c.GetSnoozeExpiration() : c.GetPostOffset(); };
+    const auto when = [](const Chronos& c) {
+        return c.IsSnoozing() ? c.GetSnoozeExpiration() : c.GetPostOffset();
+    };
     if (const int c = CompareTimes(when(chronos), when(other.chronos))) return c;
     return CompareNoCase(name, other.name);
 }

@@ -100,7 +100,8 @@ public:
     bool HasEventDlg();
     void CheckEventDlg();
     void DoEvent(IEventWindowFactory& windows, const std::function<void()>& notifyClosed);
-    std::unique_ptr<IEventWindow> TestEvent(IEventWindowFactory& windows, const std::function<void()>& notifyClosed);
+    std::unique_ptr<IEventWindow> TestEvent(IEventWindowFactory& windows,
+                                            const std::function<void()>& notifyClosed);
 
     std::string GetMenuName() const;
     std::size_t CountRecipients() const;

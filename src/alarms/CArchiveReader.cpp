@@ -17,7 +17,9 @@ std::size_t CArchiveReader::CheckedCount(std::uint64_t count, std::size_t minIte
     return static_cast<std::size_t>(count);
 }
 
-std::uint8_t CArchiveReader::Byte() { return *Take(1); }
+std::uint8_t CArchiveReader::Byte() {
+    return *Take(1);
+}
 
 std::uint16_t CArchiveReader::Word() {
     const std::uint8_t* p = Take(2);
@@ -162,7 +164,8 @@ std::optional<std::uint16_t> CArchiveReader::ObjectTag(const std::string& classN
         throw ArchiveError(ArchiveError::BadIndex, "repeated object reference");
     const std::uint32_t index = tag & 0x7FFFFFFFu;
     if (index >= m_loaded.size() || !m_loaded[index])
-        throw ArchiveError(ArchiveError::BadIndex, "class index " + std::to_string(index) + " was never introduced");
+        throw ArchiveError(ArchiveError::BadIndex,
+                           "class index " + std::to_string(index) + " was never introduced");
     if (m_loaded[index]->name != className) throw ArchiveError(ArchiveError::BadClass, "unexpected class");
     const std::uint16_t schema = m_loaded[index]->schema;
     m_loaded.push_back(std::nullopt);

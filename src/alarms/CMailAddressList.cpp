@@ -24,7 +24,8 @@ void CMailAddressList::Set(const std::string& name, const std::string& address) 
 }
 
 bool CMailAddressList::Remove(const std::string& name) {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == name; });
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == name; });
     if (it == m_entries.end()) return false;
     m_entries.erase(it);
     return true;
@@ -47,7 +48,8 @@ void CMailAddressList::SetFromText(const std::string& input) {
         std::string address;
         if (const auto open = token.find('<'); open != std::string::npos) {
             const auto close = token.find('>', open + 1);
-            address = Trim(token.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
+            address = Trim(
+                token.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
             name = token.substr(0, open);
         }
         parsed.Set(Trim(name), address);

@@ -18,8 +18,9 @@ constexpr const char* kDays[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat
 constexpr const char* kMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                                      "jul", "aug", "sep", "oct", "nov", "dec"};
 constexpr const char* kWeeks[5] = {"first", "second", "third", "fourth", "last"};
-constexpr const char* kLimits[5] = {"Any day", "Only workdays (next workday)", "Never workdays (next non-workday)",
-                                    "Only workdays (next event)", "Never workdays (next event)"};
+constexpr const char* kLimits[5] = {"Any day", "Only workdays (next workday)",
+                                    "Never workdays (next non-workday)", "Only workdays (next event)",
+                                    "Never workdays (next event)"};
 
 void ReportBadDate(IMessageSink& messages, const std::string& text) {
     messages.Show({Strings::kInvalidDateFormat, text + " is an invalid date format.", MessageIcon::Warning});
@@ -102,7 +103,8 @@ void WriteChronosXml(XMLElement& alarm, const Chronos& c) {
     }
 
     Xml::WriteInterval(*Xml::AddChild(*chronos, "snooze_interval"), c.GetSnoozeInterval());
-    if (c.IsSnoozing()) Xml::AddTextChild(*chronos, "snooze_expiration", FormatFileDateTime(c.GetSnoozeExpiration()));
+    if (c.IsSnoozing())
+        Xml::AddTextChild(*chronos, "snooze_expiration", FormatFileDateTime(c.GetSnoozeExpiration()));
 }
 
 void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& messages) {
@@ -127,7 +129,8 @@ void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& message
             const COleDateTime begin = ParseFileTime(beginText);
             const COleDateTime end = ParseFileTime(endText);
             if (!begin.IsValid() || !end.IsValid())
-                throw FileFormatError("time window \"" + beginText + "\" to \"" + endText + "\" does not parse");
+                throw FileFormatError("time window \"" + beginText + "\" to \"" + endText +
+                                      "\" does not parse");
             c.SetTimeRestriction(true);
             c.SetBegin(begin);
             c.SetEnd(end);

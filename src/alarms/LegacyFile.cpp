@@ -16,7 +16,9 @@ namespace LegacyFile {
 
 namespace {
 
-COleDateTime TruncateSeconds(const COleDateTime& t) { return t.IsValid() ? ZeroSeconds(t) : t; }
+COleDateTime TruncateSeconds(const COleDateTime& t) {
+    return t.IsValid() ? ZeroSeconds(t) : t;
+}
 
 void SetWeekdayFlags(std::uint32_t mask) {
     for (int d = 0; d < 7; ++d)
@@ -113,11 +115,13 @@ void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c) {
     if (v >= 10 && v <= 14) {
         const std::uint16_t value = ar.Word();
         const bool workdays = ar.Word() != 0;
-        c.SetOffset(Interval(workdays ? Interval::Workdays : Interval::Days, -static_cast<std::int32_t>(value)));
+        c.SetOffset(
+            Interval(workdays ? Interval::Workdays : Interval::Days, -static_cast<std::int32_t>(value)));
     } else if (v >= 15) {
         const std::int32_t offset = ar.Int32();
         const std::uint16_t field = ar.Word();
-        const auto unit = v <= 15 ? (field ? Interval::Workdays : Interval::Days) : static_cast<Interval::EInterval>(field);
+        const auto unit =
+            v <= 15 ? (field ? Interval::Workdays : Interval::Days) : static_cast<Interval::EInterval>(field);
         c.SetOffset(Interval(unit, offset));
     }
     if (v >= 18) c.SetWorkdayLimit(static_cast<DTOffset::EWorkdayLimit>(ar.Word()));
@@ -241,7 +245,8 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
         if (v <= 14) expiration = TruncateSeconds(expiration);
         if (expiration.GetStatus() == COleDateTime::invalid) expiration = COleDateTime::Null();
         a.chronos.SetSnoozeExpiration(expiration);
-        if (a.chronos.IsSnoozing() && a.chronos.Repeats() && IsPast(a.chronos.GetPostOffset())) a.chronos.CatchUp();
+        if (a.chronos.IsSnoozing() && a.chronos.Repeats() && IsPast(a.chronos.GetPostOffset()))
+            a.chronos.CatchUp();
     }
     if (v >= 8) {
         const COleDateTime original = ar.DateTime();
@@ -270,7 +275,8 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
     const std::uint16_t v = ar.Word();
     doc.version = v;
     Brask::MyLog("doc archive version = %u, THIS_VERSION = %u", v, kDocumentVersion);
-    if (v == 0 || v > kDocumentVersion) throw ArchiveError(ArchiveError::BadSchema, "document version " + std::to_string(v));
+    if (v == 0 || v > kDocumentVersion)
+        throw ArchiveError(ArchiveError::BadSchema, "document version " + std::to_string(v));
 
     if (v <= 7) {
         LegacyWindowPlacement p;
@@ -351,7 +357,8 @@ bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, 
         if (error) *error = "cannot open the file";
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return Parse(bytes.data(), bytes.size(), alarms, document, messages, error, progress);
 }
 

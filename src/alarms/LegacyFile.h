@@ -51,7 +51,8 @@ constexpr std::uint16_t kDocumentVersion = 10;
 using Progress = std::function<void(int done, int total)>;
 
 // Appends the file's alarms and sets the workday calendar; throws ArchiveError.
-void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document, const Progress& progress = {});
+void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document,
+                  const Progress& progress = {});
 // One alarm record of the given class schema; throws ArchiveError.
 void ReadAlarm(CArchiveReader& ar, std::uint16_t version, CAlarm& alarm);
 void ReadSchedule(CArchiveReader& ar, std::uint16_t version, Chronos& chronos);

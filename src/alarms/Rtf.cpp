@@ -21,7 +21,8 @@ void AppendUnicodeEscape(std::string& out, char16_t unit) {
 } // namespace
 
 std::string PlainTextToRtf(std::string_view message) {
-    std::string out = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\\pard\\plain\\f0\\fs17 ";
+    std::string out =
+        "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\\pard\\plain\\f0\\fs17 ";
     for (const char32_t c : TextCodec::DecodeUtf8(message)) {
         if (c == '\n') {
             out += "\\par ";

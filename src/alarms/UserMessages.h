@@ -10,12 +10,12 @@ enum class MessageIcon { None, Information, Question, Warning, Error };
 // Numbers of the texts in the program's string table; the framework's own
 // messages have negative numbers.
 namespace Strings {
-constexpr int kNewAlarmName = 500;          // "(New Alarm)"
-constexpr int kInvalidDateFormat = 504;     // "%1 is an invalid date format."
-constexpr int kApplicationMissing = 1607;   // "Alarm \"%1\" specifies an application that does not exist: ..."
-constexpr int kIncorrectSchema = -1;        // "%1 contains an incorrect schema."
-constexpr int kUnknownAlarmReadError = -2;  // "Unknown error occurred when reading an alarm from the file."
-constexpr int kUnexpectedFileFormat = -3;   // "Unexpected file format."
+constexpr int kNewAlarmName = 500;         // "(New Alarm)"
+constexpr int kInvalidDateFormat = 504;    // "%1 is an invalid date format."
+constexpr int kApplicationMissing = 1607;  // "Alarm \"%1\" specifies an application that does not exist: ..."
+constexpr int kIncorrectSchema = -1;       // "%1 contains an incorrect schema."
+constexpr int kUnknownAlarmReadError = -2; // "Unknown error occurred when reading an alarm from the file."
+constexpr int kUnexpectedFileFormat = -3;  // "Unexpected file format."
 } // namespace Strings
 
 struct UserMessage {

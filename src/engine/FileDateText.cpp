@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
 
 std::string Lower(std::string_view s) {
     std::string r(s);
@@ -98,7 +99,8 @@ std::optional<Parsed> Parse(std::string_view text) {
 
     // The time: H:MM[:SS] with an optional AM/PM.
     for (std::size_t i = 0; i + 2 < tok.size(); ++i) {
-        if (tok[i].kind != Token::Number || tok[i + 1].kind != Token::Colon || tok[i + 2].kind != Token::Number)
+        if (tok[i].kind != Token::Number || tok[i + 1].kind != Token::Colon ||
+            tok[i + 2].kind != Token::Number)
             continue;
         std::size_t end = i + 3;
         p.hour = static_cast<int>(tok[i].value);
@@ -107,7 +109,8 @@ std::optional<Parsed> Parse(std::string_view text) {
             p.second = static_cast<int>(tok[end + 1].value);
             end += 2;
         }
-        if (end < tok.size() && tok[end].kind == Token::Word && (tok[end].text == "am" || tok[end].text == "pm")) {
+        if (end < tok.size() && tok[end].kind == Token::Word &&
+            (tok[end].text == "am" || tok[end].text == "pm")) {
             if (p.hour < 1 || p.hour > 12) return std::nullopt;
             p.hour = p.hour % 12 + (tok[end].text == "pm" ? 12 : 0);
             ++end;
@@ -175,8 +178,12 @@ std::string Printf(const char* format, auto... args) {
 
 } // namespace
 
-const char* EnglishMonthName(int month) { return month >= 1 && month <= 12 ? kMonths[month - 1] : ""; }
-const char* EnglishWeekdayName(int day) { return day >= 1 && day <= 7 ? kWeekdays[day - 1] : ""; }
+const char* EnglishMonthName(int month) {
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+const char* EnglishWeekdayName(int day) {
+    return day >= 1 && day <= 7 ? kWeekdays[day - 1] : "";
+}
 
 std::string FormatFileDateTime(const COleDateTime& t) {
     if (!t.IsValid()) return "";
