@@ -1,18 +1,28 @@
-// belvane-cli: Belvane's schedule engine on the command line.
+// belvane-cli: Belvane's alarm files and schedules on the command line.
 //
-//   belvane-cli preview [--start "YYYY-MM-DD HH:MM"] [--every N UNIT] [--weekdays sun,mon,...]
-//                       [--limit LIMIT] [--offset N UNIT] [--times N | --until DATE | --forever]
-//                       [--count N] [--now "YYYY-MM-DD HH:MM:SS"]
+//   belvane-cli check FILE
+//   belvane-cli list FILE [--templates]
+//   belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now "YYYY-MM-DD HH:MM:SS"] [--edit]
+//   belvane-cli convert FILE NEW.alarm
+//   belvane-cli preview [schedule options]
 //
-// prints the upcoming events of one schedule, one "YYYY-MM-DD HH:MM" per line,
-// as the editor's preview lists them. Exit code 0 on success, 2 for a usage error.
+// FILE is an .alarm file, or an older .alm file. Exit code 0 on success; 1 when
+// a file is missing, unreadable or rejected (one line on stderr names the file
+// and the reason); 2 for a usage error.
 
+#include "AlarmFile.h"
 #include "COleDateTime.h"
 #include "Chronos.h"
 #include "Clock.h"
+#include "LegacyFile.h"
+#include "UserMessages.h"
+#include "WorkdayCalendar.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -21,14 +31,24 @@
 
 namespace {
 
-int Usage(const std::string& message) {
-    std::cerr
-        << "belvane-cli: " << message << "\n"
-        << "usage: belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
-        << "                           [--limit any|workday|non-workday|workday-event|non-workday-event]\n"
-        << "                           [--offset N UNIT] [--times N | --until DATE | --forever]\n"
-        << "                           [--count N] [--now DATETIME]\n";
+constexpr const char* kUsage =
+    "usage: belvane-cli check FILE\n"
+    "       belvane-cli list FILE [--templates]\n"
+    "       belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--edit]\n"
+    "       belvane-cli convert FILE NEW.alarm\n"
+    "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
+    "                           [--limit any|workday|non-workday|workday-event|non-workday-event]\n"
+    "                           [--offset N UNIT] [--times N | --until DATE | --forever]\n"
+    "                           [--count N] [--now DATETIME]\n";
+
+int UsageError(const std::string& message) {
+    std::cerr << "belvane-cli: " << message << "\n" << kUsage;
     return 2;
+}
+
+int FileError(const std::string& file, const std::string& reason) {
+    std::cerr << "belvane-cli: " << file << ": " << reason << "\n";
+    return 1;
 }
 
 bool ParseInt(const std::string& text, long long& value) {
@@ -46,38 +66,200 @@ bool ParseInterval(const std::string& count, const std::string& unit, Interval& 
     return true;
 }
 
-int Preview(const std::vector<std::string>& args) {
-    ManualClock clock(COleDateTime::GetCurrentTime());
-    ScopedClock scoped(clock);
-    std::map<std::string, std::vector<std::string>> options;
-    static const std::map<std::string, int> arity = {
-        {"--start", 1}, {"--every", 2}, {"--weekdays", 1}, {"--limit", 1}, {"--offset", 2},
-        {"--times", 1}, {"--until", 1}, {"--forever", 0},  {"--count", 1}, {"--now", 1}};
+// Splits "--name value..." options by their number of values; returns false and reports on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, const std::map<std::string, int>& arity,
+                  std::map<std::string, std::vector<std::string>>& options,
+                  std::vector<std::string>& positional, std::string& problem) {
     for (std::size_t i = 0; i < args.size();) {
+        if (args[i].rfind("--", 0) != 0) {
+            positional.push_back(args[i++]);
+            continue;
+        }
         const auto it = arity.find(args[i]);
-        if (it == arity.end()) return Usage("unknown option " + args[i]);
-        if (i + static_cast<std::size_t>(it->second) >= args.size() && it->second > 0)
-            return Usage(args[i] + " needs " + std::to_string(it->second) + " value(s)");
+        if (it == arity.end()) {
+            problem = "unknown option " + args[i];
+            return false;
+        }
+        const auto n = static_cast<std::size_t>(it->second);
+        if (i + n >= args.size() && n > 0) {
+            problem = args[i] + " needs " + std::to_string(n) + " value(s)";
+            return false;
+        }
         options[args[i]] = std::vector<std::string>(args.begin() + static_cast<long>(i) + 1,
-                                                    args.begin() + static_cast<long>(i) + 1 + it->second);
-        i += 1 + static_cast<std::size_t>(it->second);
+                                                    args.begin() + static_cast<long>(i + 1 + n));
+        i += 1 + n;
     }
+    return true;
+}
 
+// --now sets the clock; --count (default 10) the number of events.
+bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, ManualClock& clock,
+                     long long& count, std::string& problem) {
+    if (options.count("--count") && (!ParseInt(options["--count"][0], count) || count < 0)) {
+        problem = "--count takes a whole number";
+        return false;
+    }
     if (options.count("--now")) {
         const COleDateTime now = COleDateTime::ParseIso(options["--now"][0]);
-        if (!now.IsValid()) return Usage("--now takes \"YYYY-MM-DD HH:MM:SS\"");
+        if (!now.IsValid()) {
+            problem = "--now takes \"YYYY-MM-DD HH:MM:SS\"";
+            return false;
+        }
         clock.Set(now);
     }
+    return true;
+}
+
+// Collects what the readers report, one line each.
+class CollectingSink final : public IMessageSink {
+public:
+    void Show(const UserMessage& message) override {
+        std::string line;
+        for (const char c : message.text)
+            line += (c == '\n' || c == '\r') ? ' ' : c;
+        // Collapse the blank lines of multi-line messages.
+        std::string collapsed;
+        for (const char c : line)
+            if (!(c == ' ' && !collapsed.empty() && collapsed.back() == ' ')) collapsed += c;
+        lines.push_back(collapsed);
+    }
+    std::vector<std::string> lines;
+};
+
+bool IsLegacyPath(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".alm";
+}
+
+// Reads an .alarm or .alm file into alarms and the workday calendar.
+bool Load(const std::string& path, AlarmList& alarms, CollectingSink& sink, std::string& reason) {
+    WorkdayCalendar::Instance().ResetToDefault();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
+        return false;
+    }
+    if (IsLegacyPath(path)) {
+        LegacyDocument document;
+        CollectingSink ignored; // the rejection is reported once, by the caller
+        return LegacyFile::Read(path, alarms, document, ignored, &reason);
+    }
+    return AlarmFile::ReadFromXML(alarms, path, sink, &reason);
+}
+
+std::string ListDateTime(const COleDateTime& t) {
+    return t.IsValid() ? t.ToIsoString().substr(0, 16) : "";
+}
+
+std::string EventsText(const Chronos& c) {
+    switch (c.GetDurationType()) {
+    case DTDuration::Instances:
+        return c.GetNumber() == 1 ? "1 event" : std::to_string(c.GetNumber()) + " events";
+    case DTDuration::Until:
+        return "Until " + c.GetUntil().ToIsoString().substr(0, 10);
+    case DTDuration::Forever:
+        return "Forever";
+    default:
+        return "";
+    }
+}
+
+int Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return UsageError("check takes one FILE");
+    AlarmList alarms;
+    CollectingSink sink;
+    std::string reason;
+    if (!Load(args[0], alarms, sink, reason)) return FileError(args[0], reason);
+    for (const std::string& line : sink.lines)
+        std::cout << args[0] << ": " << line << "\n";
+    return 0;
+}
+
+int List(const std::vector<std::string>& args) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--templates", 0}}, options, files, problem)) return UsageError(problem);
+    if (files.size() != 1) return UsageError("list takes one FILE");
+    const bool templates = options.count("--templates") > 0;
+    AlarmList alarms;
+    CollectingSink sink;
+    std::string reason;
+    if (!Load(files[0], alarms, sink, reason)) return FileError(files[0], reason);
+    for (const auto& a : alarms) {
+        if (a->is_template != templates) continue;
+        const Chronos& c = a->chronos;
+        std::cout << a->name << "\t" << (templates ? "" : ListDateTime(c.GetPostOffset())) << "\t"
+                  << (templates ? "" : ListDateTime(c.GetBase())) << "\t"
+                  << (c.IsSnoozing() ? ListDateTime(c.GetSnoozeExpiration()) : "") << "\t" << EventsText(c)
+                  << "\n";
+    }
+    return 0;
+}
+
+int Upcoming(const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--alarm", 1}, {"--count", 1}, {"--now", 1}, {"--edit", 0}}, options, files,
+                      problem))
+        return UsageError(problem);
+    if (files.size() != 1) return UsageError("upcoming takes one FILE");
     long long count = 10;
-    if (options.count("--count") && (!ParseInt(options["--count"][0], count) || count < 0))
-        return Usage("--count takes a whole number");
+    if (!ReadNowAndCount(options, clock, count, problem)) return UsageError(problem);
+    AlarmList alarms;
+    CollectingSink sink;
+    std::string reason;
+    if (!Load(files[0], alarms, sink, reason)) return FileError(files[0], reason);
+    for (const auto& a : alarms) {
+        if (a->is_template || (options.count("--alarm") && a->name != options["--alarm"][0])) continue;
+        Chronos& c = a->chronos;
+        if (options.count("--edit")) {
+            c.BeginChange();
+            c.EndChange();
+        }
+        for (long long printed = 0; printed < count && c.Repeats() && c.GetFoundEvent(); ++printed) {
+            std::cout << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
+            c.NextInstance();
+        }
+    }
+    return 0;
+}
+
+int Convert(const std::vector<std::string>& args) {
+    if (args.size() != 2) return UsageError("convert takes FILE and NEW.alarm");
+    std::error_code ec;
+    if (std::filesystem::exists(args[1], ec))
+        return FileError(args[1], "already exists; it is not overwritten");
+    AlarmList alarms;
+    CollectingSink sink;
+    std::string reason;
+    if (!Load(args[0], alarms, sink, reason)) return FileError(args[0], reason);
+    for (const std::string& line : sink.lines)
+        std::cerr << args[0] << ": " << line << "\n";
+    if (!AlarmFile::StoreAsXML(alarms, args[1], &reason, {1, {}})) return FileError(args[1], reason);
+    return 0;
+}
+
+int Preview(const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> positional;
+    std::string problem;
+    const std::map<std::string, int> arity = {
+        {"--start", 1}, {"--every", 2}, {"--weekdays", 1}, {"--limit", 1}, {"--offset", 2},
+        {"--times", 1}, {"--until", 1}, {"--forever", 0},  {"--count", 1}, {"--now", 1}};
+    if (!ParseOptions(args, arity, options, positional, problem)) return UsageError(problem);
+    if (!positional.empty()) return UsageError("unexpected " + positional[0]);
+    long long count = 10;
+    if (!ReadNowAndCount(options, clock, count, problem)) return UsageError(problem);
 
     Chronos schedule;
     schedule.BeginChange();
     schedule.SetForever();
     if (options.count("--start")) {
         const COleDateTime start = COleDateTime::ParseIso(options["--start"][0]);
-        if (!start.IsValid()) return Usage("--start takes \"YYYY-MM-DD HH:MM\"");
+        if (!start.IsValid()) return UsageError("--start takes \"YYYY-MM-DD HH:MM\"");
         schedule.SetBase(start);
     } else {
         schedule.SetTimeOfDay(9, 0);
@@ -85,7 +267,8 @@ int Preview(const std::vector<std::string>& args) {
     if (options.count("--every")) {
         Interval repeat(Interval::Days, 1);
         if (!ParseInterval(options["--every"][0], options["--every"][1], repeat) || repeat.magnitude < 1)
-            return Usage("--every takes a count from 1 and minutes, hours, days, weeks, months or years");
+            return UsageError(
+                "--every takes a count from 1 and minutes, hours, days, weeks, months or years");
         schedule.SetRepeat(repeat);
     }
     if (options.count("--weekdays")) {
@@ -95,7 +278,7 @@ int Preview(const std::vector<std::string>& args) {
             int index = -1;
             for (int d = 0; d < 7; ++d)
                 if (day == names[d]) index = d;
-            if (index < 0) return Usage("unknown weekday " + day);
+            if (index < 0) return UsageError("unknown weekday " + day);
             schedule.SetWeekday(index, true);
         }
     }
@@ -107,24 +290,24 @@ int Preview(const std::vector<std::string>& args) {
             {"workday-event", DTOffset::OnlyWorkdaysNextEvent},
             {"non-workday-event", DTOffset::NeverWorkdaysNextEvent}};
         const auto it = limits.find(options["--limit"][0]);
-        if (it == limits.end()) return Usage("unknown workday limit " + options["--limit"][0]);
+        if (it == limits.end()) return UsageError("unknown workday limit " + options["--limit"][0]);
         schedule.SetWorkdayLimit(it->second);
     }
     if (options.count("--offset")) {
         Interval offset(Interval::Days, 0);
         if (!ParseInterval(options["--offset"][0], options["--offset"][1], offset))
-            return Usage("--offset takes a signed count and a unit");
+            return UsageError("--offset takes a signed count and a unit");
         schedule.SetOffset(offset);
     }
     if (options.count("--times")) {
         long long n = 0;
         if (!ParseInt(options["--times"][0], n) || n < 1 || n > 100000)
-            return Usage("--times takes 1 to 100000");
+            return UsageError("--times takes 1 to 100000");
         schedule.SetInstances(static_cast<std::int32_t>(n));
     }
     if (options.count("--until")) {
         const COleDateTime until = COleDateTime::ParseIso(options["--until"][0]);
-        if (!until.IsValid()) return Usage("--until takes \"YYYY-MM-DD\"");
+        if (!until.IsValid()) return UsageError("--until takes \"YYYY-MM-DD\"");
         schedule.SetUntil(until);
     }
     schedule.EndChange();
@@ -141,11 +324,20 @@ int Preview(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return Usage("missing command");
-    if (args[0] == "preview") return Preview({args.begin() + 1, args.end()});
-    if (args[0] == "--help" || args[0] == "help") {
-        Usage("schedule preview");
+    if (args.empty()) return UsageError("missing command");
+    const std::string command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "help") {
+        std::cout << kUsage;
         return 0;
     }
-    return Usage("unknown command " + args[0]);
+    // "Now" is read through one clock; --now sets it.
+    ManualClock clock(COleDateTime::GetCurrentTime());
+    ScopedClock scoped(clock);
+    if (command == "check") return Check(rest);
+    if (command == "list") return List(rest);
+    if (command == "upcoming") return Upcoming(rest, clock);
+    if (command == "convert") return Convert(rest);
+    if (command == "preview") return Preview(rest, clock);
+    return UsageError("unknown command " + command);
 }

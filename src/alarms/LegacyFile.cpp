@@ -344,7 +344,7 @@ bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, Legacy
         return true;
     } catch (const std::exception& fault) {
         alarms.resize(before);
-        if (error) *error = fault.what();
+        if (error) *error = std::string("unexpected file format: ") + fault.what();
         messages.Show({Strings::kUnexpectedFileFormat, "Unexpected file format.", MessageIcon::Warning});
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "DateOps.h"
 
+#include <algorithm>
+
 DTDuration::DTDuration() : until(DateOf(COleDateTime::GetCurrentTime())) {}
 
 void DTDuration::SetNone() {
@@ -50,6 +52,35 @@ void DTDuration::NextInstance() {
 }
 
 void DTDuration::CatchUp() {
+    SkipUniformPastEvents();
     while (Repeats() && IsPast(event_datetime_post_offset))
         NextInstance();
+}
+
+void DTDuration::SkipUniformPastEvents() {
+    // A schedule that only adds a fixed span per event, with nothing that
+    // depends on the calendar, is caught up by arithmetic: each of these past
+    // events would be counted one by one exactly the same way, and after years
+    // of minute steps that takes far too long. The last steps are left to
+    // NextInstance, so every rule at the end (instances, until) applies as usual.
+    if (!Repeats() || !found_event || !IsPast(event_datetime_post_offset)) return;
+    const bool fixedStep =
+        repeat.type == Interval::Minutes || repeat.type == Interval::Hours || repeat.type == Interval::Days;
+    const bool calendarFree = !time_restriction && !WeekdaysActive() && !MonthsActive() &&
+                              !WeeksOfMonthActive() && workday_limit == AnyDay &&
+                              (offset.magnitude == 0 || offset.IsFixedLength());
+    if (!fixedStep || !calendarFree) return;
+    const std::int64_t step = Interval(repeat.type, StepMagnitude()).GetSpan().GetTotalSeconds();
+    const std::int64_t behind =
+        (COleDateTime::GetCurrentTime() - event_datetime_post_offset).GetTotalSeconds();
+    std::int64_t jump = behind / step; // events after the current one that are past too
+    if (duration_type == Instances) jump = std::min<std::int64_t>(jump, number - 1);
+    if (jump < 2) return;
+    --jump; // leave one step to NextInstance
+    const COleDateTimeSpan span = COleDateTimeSpan::FromSeconds(jump * step);
+    if (span.GetStatus() != COleDateTimeSpan::valid) return;
+    if (duration_type == Until && DateOf(event_datetime_post_offset + span) > until) return;
+    event_datetime_base += span;
+    event_datetime_post_offset += span;
+    if (duration_type == Instances) number -= static_cast<std::int32_t>(jump);
 }

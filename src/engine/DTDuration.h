@@ -38,6 +38,9 @@ public:
     void SetNumber(std::int32_t n) { number = n; }
     const COleDateTime& GetUntil() const { return until; }
 
+private:
+    void SkipUniformPastEvents();
+
 protected:
     EDurationType duration_type = Instances;
     std::int32_t number = 1;

@@ -1,3 +1,4 @@
+#include "DateOps.h"
 #include "EngineTestSupport.h"
 
 namespace {
@@ -72,6 +73,54 @@ TEST_F(Duration, CatchUpCountsEveryMissedEvent) {
         EXPECT_EQ(schedule.Repeats(), c.repeats) << c.wake;
         EXPECT_EQ(schedule.GetNumber(), c.number) << c.wake;
         EXPECT_EQ(schedule.GetPostOffset(), DT(c.next)) << c.wake;
+    }
+}
+
+TEST_F(Duration, LongCatchUpsMatchCountingEachEvent) {
+    struct Case {
+        const char* name;
+        Interval repeat;
+        DTDuration::EDurationType type;
+        std::int32_t number;
+        const char* until;
+        Interval offset;
+    } cases[] = {
+        {"forever every 7 minutes", {Interval::Minutes, 7}, DTDuration::Forever, 0, "", {Interval::Days, 0}},
+        {"instances running out",
+         {Interval::Hours, 1},
+         DTDuration::Instances,
+         5000,
+         "",
+         {Interval::Minutes, -30}},
+        {"instances left over", {Interval::Hours, 3}, DTDuration::Instances, 900000, "", {Interval::Days, 0}},
+        {"until a date passed", {Interval::Days, 1}, DTDuration::Until, 0, "2023-06-01", {Interval::Days, 0}},
+        {"until a date ahead",
+         {Interval::Minutes, 30},
+         DTDuration::Until,
+         0,
+         "2030-01-01",
+         {Interval::Hours, 2}},
+    };
+    for (const auto& c : cases) {
+        SetNow("2020-01-01 00:00");
+        Chronos fast;
+        fast.BeginChange();
+        fast.SetBase(DT("2020-01-01 09:00"));
+        fast.SetRepeat(c.repeat);
+        fast.SetOffset(c.offset);
+        if (c.type == DTDuration::Forever) fast.SetForever();
+        if (c.type == DTDuration::Instances) fast.SetInstances(c.number);
+        if (c.type == DTDuration::Until) fast.SetUntil(DT(c.until));
+        fast.EndChange();
+        Chronos slow = fast;
+        SetNow("2024-05-06 13:37:10");
+        fast.CatchUp();
+        while (slow.Repeats() && IsPast(slow.GetPostOffset()))
+            slow.NextInstance();
+        EXPECT_EQ(fast.GetPostOffset(), slow.GetPostOffset()) << c.name;
+        EXPECT_EQ(fast.GetBase(), slow.GetBase()) << c.name;
+        EXPECT_EQ(fast.Repeats(), slow.Repeats()) << c.name;
+        EXPECT_EQ(fast.GetNumber(), slow.GetNumber()) << c.name;
     }
 }
 
