@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml2-dev libical-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

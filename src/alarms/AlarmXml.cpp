@@ -79,7 +79,7 @@ void CAlarm::WriteXml(XMLElement& parent) const {
         Xml::AddCDataChild(*alarm, "message_rtf", rtf);
     }
     WriteChronosXml(*alarm, chronos);
-    if (datetime_original.GetStatus() != COleDateTime::null)
+    if (datetime_original.IsValid()) // an invalid value has no text form
         Xml::AddTextChild(*alarm, "datetime_original", FormatFileDateTime(datetime_original));
     Xml::WriteInterval(*Xml::AddChild(*alarm, "snooze_recent"), snooze_recent);
     Xml::WriteInterval(*Xml::AddChild(*alarm, "expiration"), expiration);

@@ -250,7 +250,9 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
     }
     if (v >= 8) {
         const COleDateTime original = ar.DateTime();
-        a.datetime_original = v <= 14 ? TruncateSeconds(original) : original;
+        a.datetime_original = !original.IsValid() ? COleDateTime::Null()
+                              : v <= 14           ? TruncateSeconds(original)
+                                                  : original;
     } else {
         a.datetime_original = a.chronos.IsSnoozing() ? a.chronos.GetSnoozeExpiration() : COleDateTime::Null();
     }

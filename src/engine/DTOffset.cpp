@@ -4,10 +4,13 @@
 // move the event day by day without touching the base; the "next event"
 // modes run repetition searches until an event falls on the right kind of
 // day. Then the offset moves the result by a fixed span, or day by day while
-// counting workdays or non-workdays. Every loop here is bounded: by the
-// year limit of kLimitYears past the base's year and, for the searches, by a
-// wall-time budget. A bound that is hit clears found_event, which the rest of
-// the system treats as "no further event".
+// counting workdays or non-workdays. Every loop here ends: the skip modes at
+// kLimitYears past the base's year or their wall-time budget; the day-by-day
+// walks as soon as the calendar shows that no day of the wanted kind can come
+// (no work weekday at all, or every weekday a work weekday and no listed
+// non-workday ahead), and a count backwards at the current time. A search that
+// gives up clears found_event, which the rest of the system treats as "no
+// further event".
 
 #include "DTOffset.h"
 
@@ -64,13 +67,12 @@ bool DTOffset::ApplyWorkdayLimit(COleDateTime& p) {
     case NeverWorkdaysNextNonWorkday: {
         const bool wantWorkday = workday_limit == OnlyWorkdaysNextWorkday;
         while (calendar.IsWorkday(p) != wantWorkday) {
-            p += kOneDay;
-            if (p.GetCivil().year > yearLimit) {
-                // No such day can come (say, no work weekday at all).
+            if (wantWorkday ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p)) {
                 found_event = false;
                 p = event_datetime_base;
                 break;
             }
+            p += kOneDay;
         }
         return true;
     }
@@ -113,19 +115,42 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
     const bool countWorkdays = offset.type == Interval::Workdays;
     const std::int64_t count = m < 0 ? -static_cast<std::int64_t>(m) : m;
     const COleDateTime now = COleDateTime::GetCurrentTime();
-    const std::int64_t yearLimit = p.GetCivil().year + kLimitYears;
+    if (m < 0 && p > now) {
+        // Counting back stops at the first day that is not later than now. When
+        // fewer days than the count lie between, that is where it ends: go there
+        // at once instead of testing every day (a count can span decades).
+        const std::int64_t behind = (p - now).GetTotalSeconds();
+        const std::int64_t daysToNow =
+            (behind + COleDateTime::kSecondsPerDay - 1) / COleDateTime::kSecondsPerDay;
+        if (count >= daysToNow) {
+            p -= COleDateTimeSpan(daysToNow, 0, 0, 0);
+            return;
+        }
+    }
+    // Seven days hold each weekday once: a week without listed non-workdays
+    // holds a known number of the counted days and can be passed in one step.
+    const int perWeek = countWorkdays ? calendar.CountWorkWeekdays() : 7 - calendar.CountWorkWeekdays();
+    const COleDateTimeSpan week(m < 0 ? -7 : 7, 0, 0, 0);
     for (std::int64_t i = 0; i < count;) {
+        if (perWeek > 0 && count - i > perWeek) {
+            const COleDateTime q = p + week;
+            const bool listed = m < 0 ? calendar.ListsNonWorkdayIn(q - kOneDay, p - kOneDay)
+                                      : calendar.ListsNonWorkdayIn(p, q);
+            if (!listed && (m > 0 || q > now)) {
+                p = q;
+                i += perWeek;
+                continue;
+            }
+        }
         if (m < 0) {
             p -= kOneDay;
-            // Never further back than the first day that is not later than now.
             if (!(p > now)) break;
         } else {
-            p += kOneDay;
-            if (p.GetCivil().year > yearLimit) {
-                // The calendar offers no day of the kind to count.
+            if (countWorkdays ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p + kOneDay)) {
                 found_event = false;
                 break;
             }
+            p += kOneDay;
         }
         if (calendar.IsWorkday(p) == countWorkdays) ++i;
     }

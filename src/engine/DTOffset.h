@@ -20,7 +20,7 @@ public:
 
     // Budget of the skip modes (OnlyWorkdaysNextEvent, NeverWorkdaysNextEvent), in milliseconds.
     static constexpr std::int64_t kLimitBudgetMs = 1000;
-    // How many years past the base's year a workday search may look.
+    // How many years past the base's year the skip modes may search.
     static constexpr std::int64_t kLimitYears = 5;
 
     DTOffset();

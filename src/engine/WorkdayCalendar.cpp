@@ -3,6 +3,8 @@
 #include "DTOffset.h"
 #include "DateOps.h"
 
+#include <algorithm>
+
 WorkdayCalendar& WorkdayCalendar::Instance() {
     static WorkdayCalendar calendar;
     return calendar;
@@ -32,6 +34,16 @@ bool WorkdayCalendar::IsWorkday(const COleDateTime& t) const {
         if (entry == d) return false;
     }
     return true;
+}
+
+bool WorkdayCalendar::NonWorkdayCanFollow(const COleDateTime& t) const {
+    if (!m_workWeekdays.all()) return true;
+    return !m_nonWorkdays.empty() && !(m_nonWorkdays.back() < DateOf(t));
+}
+
+bool WorkdayCalendar::ListsNonWorkdayIn(const COleDateTime& a, const COleDateTime& b) const {
+    const auto first = std::upper_bound(m_nonWorkdays.begin(), m_nonWorkdays.end(), DateOf(a));
+    return first != m_nonWorkdays.end() && !(DateOf(b) < *first);
 }
 
 void WorkdayCalendar::RecalcAll() {

@@ -30,6 +30,13 @@ public:
     COleDateTime GetNonWorkday(std::size_t index) const { return m_nonWorkdays.at(index); }
 
     bool IsWorkday(const COleDateTime& t) const;
+    // Whether a day of the kind can still come on or after t's date: the
+    // searches that walk day by day give up instead of walking for ever.
+    bool WorkdayCanFollow() const { return m_workWeekdays.any(); }
+    bool NonWorkdayCanFollow(const COleDateTime& t) const;
+    // Whether a listed non-workday falls after a's date and on or before b's (a before b).
+    bool ListsNonWorkdayIn(const COleDateTime& a, const COleDateTime& b) const;
+    int CountWorkWeekdays() const { return static_cast<int>(m_workWeekdays.count()); }
 
     // CalcPostOffset on every live schedule, in registration order.
     void RecalcAll();

@@ -264,6 +264,8 @@ TEST_F(Legacy, VersionGates) {
              EXPECT_EQ(a.message_rtf, "{\\rtf1 tea}");
          }},
         {3, noChange, [](const CAlarm& a) { EXPECT_EQ(a.name, "Tea"); }},
+        {30, [](Record& r) { r.originalStatus = COleDateTime::invalid; },
+         [](const CAlarm& a) { EXPECT_EQ(a.datetime_original, COleDateTime::Null()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("alarm version " + std::to_string(c.v));

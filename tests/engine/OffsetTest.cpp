@@ -111,6 +111,24 @@ TEST_F(Offset, CalcPostOffsetTable) {
          none,
          "2024-01-08 09:00",
          true},
+        {"10000 workdays after (no year bound)",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 10000},
+         none,
+         "2062-05-05 09:00",
+         true},
+        {"10000 workdays before stop at now",
+         "2024-01-08 20:00",
+         "2030-01-09 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, -10000},
+         none,
+         "2024-01-08 09:00",
+         true},
         {"the limit then 1 day before gives a Sunday",
          "2024-01-01",
          "2024-01-06 09:00",
@@ -182,6 +200,40 @@ TEST_F(Offset, CalcPostOffsetTable) {
         EXPECT_EQ(s.GetFoundEvent(), c.found) << c.name;
         if (*c.post) {
             EXPECT_EQ(s.GetPostOffset().ToIsoString().substr(0, 16), c.post) << c.name;
+        }
+    }
+}
+
+TEST_F(Offset, CountedOffsetsMatchADayByDayCount) {
+    // The count as written out, one day at a time.
+    const auto reference = [](COleDateTime p, int m, bool workdays, const COleDateTime& now) {
+        const auto& calendar = WorkdayCalendar::Instance();
+        for (int i = 0; i < (m < 0 ? -m : m);) {
+            p += COleDateTimeSpan(m < 0 ? -1 : 1, 0, 0, 0);
+            if (m < 0 && !(p > now)) break;
+            if (calendar.IsWorkday(p) == workdays) ++i;
+        }
+        return p;
+    };
+    SetNow("2024-01-10 12:00");
+    auto& calendar = WorkdayCalendar::Instance();
+    for (int variant = 0; variant < 3; ++variant) {
+        calendar.ResetToDefault();
+        if (variant >= 1)
+            for (const char* d : {"2024-02-19", "2024-03-06", "2024-03-29", "2024-04-01", "2024-04-06",
+                                  "2024-04-17", "2024-05-20"})
+                calendar.AddNonWorkday(DT(d));
+        if (variant == 2) calendar.SetWorkWeekday(6, true);
+        for (const bool workdays : {true, false}) {
+            for (int m = -90; m <= 90; m += 7) {
+                DTOffset s;
+                s.SetBase(DT("2024-03-27 09:00"));
+                s.SetOffset({workdays ? Interval::Workdays : Interval::NonWorkdays, m});
+                s.CalcPostOffset();
+                EXPECT_EQ(s.GetPostOffset(),
+                          reference(DT("2024-03-27 09:00"), m, workdays, DT("2024-01-10 12:00")))
+                    << "variant " << variant << (workdays ? " workdays " : " non-workdays ") << m;
+            }
         }
     }
 }
