@@ -1,5 +1,6 @@
 #include "DTDuration.h"
 
+#include "Clock.h"
 #include "DateOps.h"
 
 #include <algorithm>
@@ -53,7 +54,11 @@ void DTDuration::NextInstance() {
 
 void DTDuration::CatchUp() {
     SkipUniformPastEvents();
-    while (Repeats() && IsPast(event_datetime_post_offset))
+    // Each step is a bounded search, but a hand-made file can hold millions of
+    // past events; the rest is caught up at the next call instead.
+    const IClock& clock = GetClock();
+    const std::int64_t start = clock.TickMs();
+    while (Repeats() && IsPast(event_datetime_post_offset) && clock.TickMs() - start < kCatchUpBudgetMs)
         NextInstance();
 }
 

@@ -16,6 +16,9 @@ public:
 
     DTDuration();
 
+    // Wall time one CatchUp may spend, in milliseconds.
+    static constexpr std::int64_t kCatchUpBudgetMs = 3000;
+
     bool Repeats() const { return duration_type != DurationNone; }
     void SetNone();
     void SetInstances(std::int32_t n);
@@ -30,7 +33,7 @@ public:
 
     // The current event has occurred: count it and move to the next one.
     void NextInstance();
-    // Counts every regular event that is not in the future.
+    // Counts every regular event that is not in the future (within kCatchUpBudgetMs).
     void CatchUp();
 
     EDurationType GetDurationType() const { return duration_type; }

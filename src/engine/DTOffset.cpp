@@ -131,7 +131,13 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
     // holds a known number of the counted days and can be passed in one step.
     const int perWeek = countWorkdays ? calendar.CountWorkWeekdays() : 7 - calendar.CountWorkWeekdays();
     const COleDateTimeSpan week(m < 0 ? -7 : 7, 0, 0, 0);
+    // Beyond the last representable day a count has no meaning.
+    const COleDateTime lastDay(9999, 12, 31, 23, 59, 59);
     for (std::int64_t i = 0; i < count;) {
+        if (p > lastDay) {
+            found_event = false;
+            break;
+        }
         if (perWeek > 0 && count - i > perWeek) {
             const COleDateTime q = p + week;
             const bool listed = m < 0 ? calendar.ListsNonWorkdayIn(q - kOneDay, p - kOneDay)

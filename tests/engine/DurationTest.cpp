@@ -124,6 +124,21 @@ TEST_F(Duration, LongCatchUpsMatchCountingEachEvent) {
     }
 }
 
+TEST_F(Duration, CatchUpStopsAtItsBudget) {
+    SetNow("2024-01-08 08:00");
+    Daily("2024-01-08 09:00").SetForever();
+    schedule.SetWeekday(1, true); // constrained: counted one event at a time
+    SetNow("2024-03-01 12:00");
+    clock.SetMsPerTickRead(100); // every search reads the ticks a few times: a few events use it up
+    schedule.CatchUp();
+    EXPECT_GT(schedule.GetPostOffset(), DT("2024-01-08 09:00"));
+    EXPECT_TRUE(IsPast(schedule.GetPostOffset()));
+    EXPECT_TRUE(schedule.Repeats());
+    clock.SetMsPerTickRead(0);
+    schedule.CatchUp(); // the next call goes on from there
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-03-04 09:00"));
+}
+
 TEST_F(Duration, AFailedSearchEndsTheRepetition) {
     SetNow("2024-01-08 08:00");
     Daily("2024-01-08 09:00").SetForever();

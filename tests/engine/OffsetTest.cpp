@@ -120,6 +120,8 @@ TEST_F(Offset, CalcPostOffsetTable) {
          none,
          "2062-05-05 09:00",
          true},
+        {"a count past the year 9999", "2024-01-01", "2024-01-05 09:00", day, DTOffset::AnyDay,
+         {Interval::Workdays, 2000000000}, none, "", false},
         {"10000 workdays before stop at now",
          "2024-01-08 20:00",
          "2030-01-09 09:00",
