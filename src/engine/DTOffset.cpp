@@ -115,36 +115,33 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
     const bool countWorkdays = offset.type == Interval::Workdays;
     const std::int64_t count = m < 0 ? -static_cast<std::int64_t>(m) : m;
     const COleDateTime now = COleDateTime::GetCurrentTime();
-    if (m < 0 && p > now) {
-        // Counting back stops at the first day that is not later than now. When
-        // fewer days than the count lie between, that is where it ends: go there
-        // at once instead of testing every day (a count can span decades).
-        const std::int64_t behind = (p - now).GetTotalSeconds();
-        const std::int64_t daysToNow =
-            (behind + COleDateTime::kSecondsPerDay - 1) / COleDateTime::kSecondsPerDay;
-        if (count >= daysToNow) {
-            p -= COleDateTimeSpan(daysToNow, 0, 0, 0);
-            return;
-        }
+    constexpr std::int64_t kDay = COleDateTime::kSecondsPerDay;
+    // Counting back stops at the first day that is not later than now: days
+    // strictly between now and p are all the count can use.
+    const auto daysAfterNow = [&] {
+        return p > now ? ((p - now).GetTotalSeconds() + kDay - 1) / kDay - 1 : 0;
+    };
+    // Forward, a count that cannot end by the last representable day has no result.
+    const std::int64_t daysToLastDay = COleDateTime(9999, 12, 31, 0, 0, 0).GetSerialDay() - p.GetSerialDay();
+    if (m < 0 && count > daysAfterNow()) {
+        p -= COleDateTimeSpan(daysAfterNow() + 1, 0, 0, 0); // it ends at now, wherever the count was
+        return;
     }
-    // Seven days hold each weekday once: a week without listed non-workdays
-    // holds a known number of the counted days and can be passed in one step.
+    if (m > 0 && count > daysToLastDay) {
+        found_event = false;
+        return;
+    }
+    // Seven days hold each weekday once, so weeks without a listed
+    // non-workday hold a known number of the counted days: pass them in one step.
     const int perWeek = countWorkdays ? calendar.CountWorkWeekdays() : 7 - calendar.CountWorkWeekdays();
-    const COleDateTimeSpan week(m < 0 ? -7 : 7, 0, 0, 0);
-    // Beyond the last representable day a count has no meaning.
-    const COleDateTime lastDay(9999, 12, 31, 23, 59, 59);
     for (std::int64_t i = 0; i < count;) {
-        if (p > lastDay) {
-            found_event = false;
-            break;
-        }
         if (perWeek > 0 && count - i > perWeek) {
-            const COleDateTime q = p + week;
-            const bool listed = m < 0 ? calendar.ListsNonWorkdayIn(q - kOneDay, p - kOneDay)
-                                      : calendar.ListsNonWorkdayIn(p, q);
-            if (!listed && (m > 0 || q > now)) {
-                p = q;
-                i += perWeek;
+            const std::int64_t unlisted = m < 0 ? std::min(calendar.UnlistedDaysBefore(p), daysAfterNow())
+                                                : calendar.UnlistedDaysAfter(p);
+            const std::int64_t weeks = std::min((count - i - 1) / perWeek, unlisted / 7);
+            if (weeks > 0) {
+                p += COleDateTimeSpan(m < 0 ? -7 * weeks : 7 * weeks, 0, 0, 0);
+                i += weeks * perWeek;
                 continue;
             }
         }

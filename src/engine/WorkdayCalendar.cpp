@@ -4,6 +4,8 @@
 #include "DateOps.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 WorkdayCalendar& WorkdayCalendar::Instance() {
     static WorkdayCalendar calendar;
@@ -26,6 +28,7 @@ void WorkdayCalendar::AddNonWorkday(const COleDateTime& t) {
 }
 
 bool WorkdayCalendar::IsWorkday(const COleDateTime& t) const {
+    if (!t.IsValid()) return false;
     if (!IsWorkWeekday(t.GetDayOfWeek() - 1)) return false;
     // The list is ascending, so the walk can stop at the first later date.
     const COleDateTime d = DateOf(t);
@@ -41,9 +44,18 @@ bool WorkdayCalendar::NonWorkdayCanFollow(const COleDateTime& t) const {
     return !m_nonWorkdays.empty() && !(m_nonWorkdays.back() < DateOf(t));
 }
 
-bool WorkdayCalendar::ListsNonWorkdayIn(const COleDateTime& a, const COleDateTime& b) const {
-    const auto first = std::upper_bound(m_nonWorkdays.begin(), m_nonWorkdays.end(), DateOf(a));
-    return first != m_nonWorkdays.end() && !(DateOf(b) < *first);
+std::int64_t WorkdayCalendar::UnlistedDaysAfter(const COleDateTime& t) const {
+    const COleDateTime day = DateOf(t);
+    const auto next = std::upper_bound(m_nonWorkdays.begin(), m_nonWorkdays.end(), day);
+    if (next == m_nonWorkdays.end()) return std::numeric_limits<std::int64_t>::max();
+    return next->GetSerialDay() - day.GetSerialDay() - 1;
+}
+
+std::int64_t WorkdayCalendar::UnlistedDaysBefore(const COleDateTime& t) const {
+    const COleDateTime day = DateOf(t);
+    const auto next = std::lower_bound(m_nonWorkdays.begin(), m_nonWorkdays.end(), day);
+    if (next == m_nonWorkdays.begin()) return std::numeric_limits<std::int64_t>::max();
+    return day.GetSerialDay() - std::prev(next)->GetSerialDay() - 1;
 }
 
 void WorkdayCalendar::RecalcAll() {

@@ -34,8 +34,9 @@ public:
     // searches that walk day by day give up instead of walking for ever.
     bool WorkdayCanFollow() const { return m_workWeekdays.any(); }
     bool NonWorkdayCanFollow(const COleDateTime& t) const;
-    // Whether a listed non-workday falls after a's date and on or before b's (a before b).
-    bool ListsNonWorkdayIn(const COleDateTime& a, const COleDateTime& b) const;
+    // How many days right after (or before) t's date are not listed as non-workdays.
+    std::int64_t UnlistedDaysAfter(const COleDateTime& t) const;
+    std::int64_t UnlistedDaysBefore(const COleDateTime& t) const;
     int CountWorkWeekdays() const { return static_cast<int>(m_workWeekdays.count()); }
 
     // CalcPostOffset on every live schedule, in registration order.

@@ -120,8 +120,15 @@ TEST_F(Offset, CalcPostOffsetTable) {
          none,
          "2062-05-05 09:00",
          true},
-        {"a count past the year 9999", "2024-01-01", "2024-01-05 09:00", day, DTOffset::AnyDay,
-         {Interval::Workdays, 2000000000}, none, "", false},
+        {"a count past the year 9999",
+         "2024-01-01",
+         "2024-01-05 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, 2000000000},
+         none,
+         "",
+         false},
         {"10000 workdays before stop at now",
          "2024-01-08 20:00",
          "2030-01-09 09:00",
@@ -227,14 +234,17 @@ TEST_F(Offset, CountedOffsetsMatchADayByDayCount) {
                 calendar.AddNonWorkday(DT(d));
         if (variant == 2) calendar.SetWorkWeekday(6, true);
         for (const bool workdays : {true, false}) {
-            for (int m = -90; m <= 90; m += 7) {
-                DTOffset s;
-                s.SetBase(DT("2024-03-27 09:00"));
-                s.SetOffset({workdays ? Interval::Workdays : Interval::NonWorkdays, m});
-                s.CalcPostOffset();
-                EXPECT_EQ(s.GetPostOffset(),
-                          reference(DT("2024-03-27 09:00"), m, workdays, DT("2024-01-10 12:00")))
-                    << "variant " << variant << (workdays ? " workdays " : " non-workdays ") << m;
+            // Bases a week from a listed day, and between them.
+            for (const char* base : {"2024-03-27 09:00", "2024-04-10 09:00", "2024-04-24 09:00"}) {
+                for (int m = -90; m <= 90; m += 7) {
+                    DTOffset s;
+                    s.SetBase(DT(base));
+                    s.SetOffset({workdays ? Interval::Workdays : Interval::NonWorkdays, m});
+                    s.CalcPostOffset();
+                    EXPECT_EQ(s.GetPostOffset(), reference(DT(base), m, workdays, DT("2024-01-10 12:00")))
+                        << "variant " << variant << (workdays ? " workdays " : " non-workdays ") << m
+                        << " from " << base;
+                }
             }
         }
     }
