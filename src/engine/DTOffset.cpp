@@ -51,7 +51,8 @@ bool DTOffset::IsWorkday() const {
 
 void DTOffset::CalcPostOffset() {
     COleDateTime p = event_datetime_base;
-    if (found_event) {
+    // An invalid base (only a damaged file has one) has no days to walk.
+    if (found_event && p.IsValid()) {
         const bool applyOffset = ApplyWorkdayLimit(p);
         if (applyOffset) ApplyOffset(p);
     }

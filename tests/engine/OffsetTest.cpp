@@ -260,6 +260,19 @@ TEST_F(Offset, AFailedScheduleKeepsItsBase) {
     EXPECT_EQ(s.GetPostOffset(), DT("2024-01-06 09:00"));
 }
 
+TEST_F(Offset, AnInvalidBaseIsLeftAsItIs) {
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    for (const auto limit : {DTOffset::OnlyWorkdaysNextWorkday, DTOffset::NeverWorkdaysNextEvent}) {
+        DTOffset s;
+        s.SetBase(invalid);
+        s.SetWorkdayLimit(limit);
+        s.SetOffset({Interval::Workdays, 3});
+        s.CalcPostOffset();
+        EXPECT_EQ(s.GetPostOffset().GetStatus(), COleDateTime::invalid);
+    }
+}
+
 TEST_F(Offset, LimitBudgetStopsBeforeTheOffset) {
     clock.SetMsPerTickRead(400);
     DTOffset s;
