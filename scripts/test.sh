@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# first the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then every test of the release build.
+# the core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# file readers' fuzz targets for a minute each, then every test of the
+# release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +10,17 @@ bash scripts/install-deps.sh
 
 jobs=2
 
-echo "== Sanitizer build (engine) =="
+echo "== Sanitizer build (core) =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON \
   -DBELVANE_WERROR=ON -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs" --target engine_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ./build-asan/tests/engine/engine_tests --gtest_brief=1
+cmake --build build-asan -j "$jobs" --target engine_tests alarms_tests
+for suite in engine alarms; do
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "./build-asan/tests/$suite/${suite}_tests" --gtest_brief=1
+done
+
+echo "== Fuzzing the file readers =="
+bash scripts/fuzz.sh "${BELVANE_FUZZ_SECONDS:-60}"
 
 echo "== Release build =="
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELVANE_WERROR=ON >/dev/null

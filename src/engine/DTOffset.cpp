@@ -161,10 +161,23 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
 }
 
 void DTOffset::NextLaterEvent() {
+    // Bounded like a search: an offset that pulls every event back to the
+    // current time (a count of workdays far larger than the editor allows)
+    // would otherwise step through centuries of bases looking for a later one.
     const COleDateTime remembered = event_datetime_post_offset;
+    const COleDateTime savedBase = event_datetime_base;
+    const std::int64_t yearLimit = savedBase.GetCivil().year + kLaterEventYears;
+    const IClock& clock = GetClock();
+    const std::int64_t start = clock.TickMs();
     do {
         NextEvent();
         CalcPostOffset();
+        if (found_event && !(event_datetime_post_offset > remembered) &&
+            (event_datetime_base.GetCivil().year > yearLimit || clock.TickMs() - start >= kSearchBudgetMs)) {
+            event_datetime_base = savedBase;
+            event_datetime_post_offset = remembered;
+            found_event = false;
+        }
     } while (found_event && !(event_datetime_post_offset > remembered));
 }
 

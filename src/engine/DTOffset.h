@@ -22,6 +22,8 @@ public:
     static constexpr std::int64_t kLimitBudgetMs = 1000;
     // How many years past the base's year the skip modes may search.
     static constexpr std::int64_t kLimitYears = 5;
+    // How many years of bases NextLaterEvent may pass looking for a later moment.
+    static constexpr std::int64_t kLaterEventYears = 10;
 
     DTOffset();
     DTOffset(const DTOffset& other);

@@ -318,6 +318,21 @@ TEST_F(Offset, TenMinuteStepsOverAWeekendListEachMomentOnce) {
     EXPECT_EQ(events[168], "2024-01-09 00:00");
 }
 
+TEST_F(Offset, ALaterMomentIsSoughtWithinBounds) {
+    // Every event is pulled back to today by the count, so no later moment comes for centuries.
+    SetNow("2024-05-06 12:00");
+    Chronos c;
+    c.BeginChange();
+    c.SetBase(DT("2024-05-07 09:00"));
+    c.SetOffset({Interval::Workdays, -100000});
+    c.SetForever();
+    c.EndChange();
+    EXPECT_FALSE(c.GetFoundEvent());
+    EXPECT_EQ(c.GetPostOffset(), DT("2024-05-06 09:00"));
+    c.NextInstance();
+    EXPECT_FALSE(c.Repeats());
+}
+
 TEST_F(Offset, CalendarChangesRecomputeEveryLiveSchedule) {
     SetNow("2024-01-01");
     auto& calendar = WorkdayCalendar::Instance();

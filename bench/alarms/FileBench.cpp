@@ -1,0 +1,111 @@
+// Loading and saving a document of 10,000 alarms, beside the floor: TinyXML-2
+// alone loading the same file, and saving it with fsync and rename.
+
+#include "AlarmFile.h"
+#include "AlarmGenerator.h"
+#include "Clock.h"
+#include "SafeFile.h"
+#include "UserMessages.h"
+#include "WorkdayCalendar.h"
+
+#include <benchmark/benchmark.h>
+#include <tinyxml2.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+class BenchClock final : public IClock {
+public:
+    COleDateTime Now() const override { return COleDateTime(2024, 5, 6, 8, 0, 0); }
+    std::int64_t TickMs() const override { return m_system.TickMs(); }
+
+private:
+    SystemClock m_system;
+};
+
+constexpr std::size_t kAlarms = 10000;
+
+struct Fixture {
+    Fixture() {
+        SetClock(&clock);
+        dir = std::filesystem::temp_directory_path() / ("belvane-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        path = (dir / "alarms.alarm").string();
+        alarms = GenerateAlarms(kAlarms);
+        AlarmFile::StoreAsXML(alarms, path);
+        bytes = std::filesystem::file_size(path);
+    }
+    ~Fixture() { std::filesystem::remove_all(dir); }
+
+    BenchClock clock;
+    std::filesystem::path dir;
+    std::string path;
+    AlarmList alarms;
+    std::uintmax_t bytes = 0;
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_Load(benchmark::State& state) {
+    Fixture& f = Shared();
+    NullMessageSink messages;
+    for (auto _ : state) {
+        WorkdayCalendar::Instance().ResetToDefault();
+        AlarmList alarms;
+        if (!AlarmFile::ReadFromXML(alarms, f.path, messages)) state.SkipWithError("load failed");
+        COleDateTime earliest = COleDateTime::Null();
+        for (const auto& a : alarms) {
+            const COleDateTime next = a->GetNextEventTime();
+            if (!earliest.IsValid() || next < earliest) earliest = next;
+        }
+        benchmark::DoNotOptimize(earliest);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_Save(benchmark::State& state) {
+    Fixture& f = Shared();
+    const std::string target = (f.dir / "saved.alarm").string();
+    for (auto _ : state)
+        if (!AlarmFile::StoreAsXML(f.alarms, target)) state.SkipWithError("save failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_Floor_Load(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+        if (doc.LoadFile(f.path.c_str()) != tinyxml2::XML_SUCCESS) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.RootElement());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_Floor_Save(benchmark::State& state) {
+    Fixture& f = Shared();
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    doc.LoadFile(f.path.c_str());
+    const std::string target = (f.dir / "floor.alarm").string();
+    for (auto _ : state) {
+        tinyxml2::XMLPrinter printer(nullptr, false);
+        doc.Print(&printer);
+        const std::string_view text(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
+        if (SafeFile::WriteAtomically(target, text) != SafeFile::Result::Ok)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+} // namespace
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();
