@@ -7,9 +7,6 @@
 #include "UserMessages.h"
 #include "XmlSupport.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <thread>
 
 #ifndef BELVANE_FILE_VERSION
@@ -27,19 +24,22 @@ void SetError(std::string* error, const std::string& text) {
 } // namespace
 
 std::string BuildXml(const AlarmList& alarms) {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    doc.InsertEndChild(doc.NewDeclaration());
-    XMLElement* root = Xml::AddChild(doc, "document_belvane");
-    root->SetAttribute("belvane", BELVANE_FILE_VERSION);
-    root->SetAttribute("version", kDocumentVersion);
-    root->SetAttribute("timestamp", FormatFileTimestamp(COleDateTime::GetCurrentTime()).c_str());
-    WriteCalendarXml(*Xml::AddChild(*root, "workdays"));
-    XMLElement* list = Xml::AddChild(*root, "alarms");
+    tinyxml2::XMLPrinter printer(nullptr, false);
+    printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""); // the library's default declaration
+    Xml::Writer out(printer);
+    out.Open("document_belvane");
+    out.Attribute("belvane", BELVANE_FILE_VERSION);
+    out.Attribute("version", kDocumentVersion);
+    out.Attribute("timestamp", FormatFileTimestamp(COleDateTime::GetCurrentTime()).c_str());
+    out.Open("workdays");
+    WriteCalendarXml(out);
+    out.Close();
+    out.Open("alarms");
     Brask::MyLog("Writing %d alarms...", static_cast<int>(alarms.size()));
     for (const auto& alarm : alarms)
-        alarm->WriteXml(*list);
-    tinyxml2::XMLPrinter printer(nullptr, false);
-    doc.Print(&printer);
+        alarm->WriteXml(out);
+    out.Close();
+    out.Close();
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
@@ -58,13 +58,11 @@ bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* e
     }
 }
 
-bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
-              std::string* error) {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) {
-        SetError(error, std::string("not well-formed XML: ") + (doc.ErrorStr() ? doc.ErrorStr() : "?"));
-        return false;
-    }
+namespace {
+
+// The document's contents, whichever way it was loaded.
+bool ReadDocument(const tinyxml2::XMLDocument& doc, AlarmList& alarms, IMessageSink& messages,
+                  std::string* error) {
     const XMLElement* root = doc.FirstChildElement("document_belvane");
     if (!root) {
         SetError(error, "not an alarm file (no document_belvane element)");
@@ -83,13 +81,14 @@ bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSin
     }
 
     const std::size_t before = alarms.size();
+    ApplicationCheck applications;
     try {
         ReadCalendarXml(root->FirstChildElement("workdays"), messages);
         const XMLElement* list = root->FirstChildElement("alarms");
         for (const XMLElement* e = list ? list->FirstChildElement("alarm") : nullptr; e;
              e = e->NextSiblingElement()) {
             try {
-                alarms.push_back(std::make_unique<CAlarm>(*e, messages));
+                alarms.push_back(std::make_unique<CAlarm>(*e, messages, applications));
             } catch (const AlarmSchemaError& schema) {
                 Brask::MyLog("\tAlarm dropped: %s", schema.what());
                 messages.Show({Strings::kIncorrectSchema, "an unnamed file contains an incorrect schema.",
@@ -111,16 +110,34 @@ bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSin
     return true;
 }
 
-bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf())) {
-        Brask::MyLog("\tError opening file %s", path.c_str());
-        SetError(error, "cannot open the file");
+std::string LibraryError(const tinyxml2::XMLDocument& doc) {
+    return doc.ErrorStr() ? doc.ErrorStr() : "unknown error";
+}
+
+} // namespace
+
+bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
+              std::string* error) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(text, size) != tinyxml2::XML_SUCCESS) {
+        SetError(error, "not well-formed XML: " + LibraryError(doc));
         return false;
     }
-    const std::string text = content.str();
-    if (!ParseXml(alarms, text.data(), text.size(), messages, error)) {
+    return ReadDocument(doc, alarms, messages, error);
+}
+
+bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages, std::string* error) {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLError loaded = doc.LoadFile(path.c_str());
+    if (loaded != tinyxml2::XML_SUCCESS) {
+        Brask::MyLog("\tError opening file %s", path.c_str());
+        SetError(error, loaded == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
+                                loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED
+                            ? "cannot open the file"
+                            : "not well-formed XML: " + LibraryError(doc));
+        return false;
+    }
+    if (!ReadDocument(doc, alarms, messages, error)) {
         Brask::MyLog("\tError opening file %s", path.c_str());
         return false;
     }

@@ -37,18 +37,51 @@ void ReadKeyword(const XMLElement* element, const char* attribute, const char* c
         if (Xml::EqualsNoCase(text, names[i])) field = static_cast<E>(i);
 }
 
+enum AlarmChild {
+    kName,
+    kMessage,
+    kMessageRtf,
+    kChronos,
+    kDatetimeOriginal,
+    kSnoozeRecent,
+    kExpiration,
+    kDeleteWhenInactive,
+    kEventWindow,
+    kBalloon,
+    kMedia,
+    kRun,
+    kEmail,
+    kSpeech
+};
+constexpr const char* kAlarmChildren[] = {"name",
+                                          "message",
+                                          "message_rtf",
+                                          "chronos",
+                                          "datetime_original",
+                                          "snooze_recent",
+                                          "expiration",
+                                          "delete_when_inactive",
+                                          "event_window",
+                                          "balloon",
+                                          "media",
+                                          "run",
+                                          "email",
+                                          "speech"};
+
 const char* YesNo(bool value) {
     return value ? "yes" : "no";
 }
 
-void WriteAddressList(XMLElement& email, const char* name, const Orrin::CMailAddressList& list) {
+void WriteAddressList(Xml::Writer& out, const char* name, const Orrin::CMailAddressList& list) {
     if (list.empty()) return;
-    XMLElement* element = Xml::AddChild(email, name);
+    out.Open(name);
     for (const auto& [contactName, address] : list) {
-        XMLElement* contact = Xml::AddChild(*element, "contact");
-        Xml::AddTextChild(*contact, "name", contactName);
-        Xml::AddTextChild(*contact, "email", address);
+        out.Open("contact");
+        out.TextElement("name", contactName);
+        out.TextElement("email", address);
+        out.Close();
     }
+    out.Close();
 }
 
 void ReadAddressList(const XMLElement* email, const char* name, Orrin::CMailAddressList& list) {
@@ -60,111 +93,122 @@ void ReadAddressList(const XMLElement* email, const char* name, Orrin::CMailAddr
 
 } // namespace
 
-CAlarm::CAlarm(const XMLElement& element, IMessageSink& messages) : CAlarm() {
-    ReadXml(element, messages);
+CAlarm::CAlarm(const XMLElement& element, IMessageSink& messages, ApplicationCheck& applications) : CAlarm() {
+    ReadXml(element, messages, applications);
 }
 
-void CAlarm::WriteXml(XMLElement& parent) const {
-    XMLElement* alarm = Xml::AddChild(parent, "alarm");
-    alarm->SetAttribute("version", kVersion);
+void CAlarm::WriteXml(Xml::Writer& out) const {
+    out.Open("alarm");
+    out.Attribute("version", kVersion);
     if (default_template)
-        alarm->SetAttribute("default_template", "yes");
+        out.Attribute("default_template", "yes");
     else if (is_template)
-        alarm->SetAttribute("template", "yes");
+        out.Attribute("template", "yes");
 
-    Xml::AddCDataChild(*alarm, "name", name);
-    Xml::AddCDataChild(*alarm, "message", message);
-    if (!message_rtf.empty()) {
-        const std::string rtf = RtfToAscii(message_rtf.substr(0, message_rtf.find('\0')));
-        Xml::AddCDataChild(*alarm, "message_rtf", rtf);
-    }
-    WriteChronosXml(*alarm, chronos);
+    out.CDataElement("name", name);
+    out.CDataElement("message", message);
+    if (!message_rtf.empty())
+        out.CDataElement("message_rtf", RtfToAscii(message_rtf.substr(0, message_rtf.find('\0'))));
+    WriteChronosXml(out, chronos);
     if (datetime_original.IsValid()) // an invalid value has no text form
-        Xml::AddTextChild(*alarm, "datetime_original", FormatFileDateTime(datetime_original));
-    Xml::WriteInterval(*Xml::AddChild(*alarm, "snooze_recent"), snooze_recent);
-    Xml::WriteInterval(*Xml::AddChild(*alarm, "expiration"), expiration);
-    Xml::AddChild(*alarm, "delete_when_inactive")->SetAttribute("value", YesNo(delete_when_inactive));
+        out.TextElement("datetime_original", FormatFileDateTime(datetime_original));
+    out.IntervalElement("snooze_recent", snooze_recent);
+    out.IntervalElement("expiration", expiration);
+    out.Open("delete_when_inactive");
+    out.Attribute("value", YesNo(delete_when_inactive));
+    out.Close();
 
-    XMLElement* window = Xml::AddChild(*alarm, "event_window");
-    window->SetAttribute("display", YesNo(event_window.display));
-    window->SetAttribute("position", Keyword(kPositionNames, event_window.position));
-    window->SetAttribute("size", Keyword(kSizeNames, event_window.size));
-    window->SetAttribute("transparency", static_cast<int>(event_window.transparency));
-    XMLElement* animation = Xml::AddChild(*window, "animation");
-    animation->SetAttribute("type", Keyword(kAnimationNames, event_window.animation_type));
-    animation->SetAttribute("duration_ms", event_window.animation_duration_ms);
+    out.Open("event_window");
+    out.Attribute("display", YesNo(event_window.display));
+    out.Attribute("position", Keyword(kPositionNames, event_window.position));
+    out.Attribute("size", Keyword(kSizeNames, event_window.size));
+    out.Attribute("transparency", static_cast<int>(event_window.transparency));
+    out.Open("animation");
+    out.Attribute("type", Keyword(kAnimationNames, event_window.animation_type));
+    out.Attribute("duration_ms", event_window.animation_duration_ms);
+    out.Close();
+    out.Close();
 
-    Xml::AddChild(*alarm, "balloon")->SetAttribute("display", YesNo(balloon_display));
+    out.Open("balloon");
+    out.Attribute("display", YesNo(balloon_display));
+    out.Close();
 
-    XMLElement* mediaElement = Xml::AddChild(*alarm, "media");
-    mediaElement->SetAttribute("type", Keyword(kMediaNames, media.type));
-    mediaElement->SetAttribute("repeat", YesNo(media.repeat));
-    XMLElement* beep = Xml::AddChild(*mediaElement, "beep");
-    beep->SetAttribute("frequency_hz", media.frequency_hz);
-    beep->SetAttribute("duration_ms", media.duration_ms);
-    if (!media.file.empty()) Xml::AddTextChild(*mediaElement, "file", media.file);
+    out.Open("media");
+    out.Attribute("type", Keyword(kMediaNames, media.type));
+    out.Attribute("repeat", YesNo(media.repeat));
+    out.Open("beep");
+    out.Attribute("frequency_hz", media.frequency_hz);
+    out.Attribute("duration_ms", media.duration_ms);
+    out.Close();
+    if (!media.file.empty()) out.TextElement("file", media.file);
+    out.Close();
 
     if (!run.application.empty() || !run.arguments.empty()) {
-        XMLElement* runElement = Xml::AddChild(*alarm, "run");
+        out.Open("run");
         const std::pair<const char*, bool> flags[] = {{"first_event", run.first_event},
                                                       {"snooze_event", run.snooze_event},
                                                       {"snooze_click", run.snooze_click},
                                                       {"off_click", run.off_click},
                                                       {"run_click", run.run_click}};
         for (const auto& [flag, on] : flags)
-            if (on) runElement->SetAttribute(flag, "yes");
-        if (!run.application.empty()) Xml::AddTextChild(*runElement, "application", run.application);
-        if (!run.arguments.empty()) Xml::AddTextChild(*runElement, "arguments", run.arguments);
+            if (on) out.Attribute(flag, "yes");
+        if (!run.application.empty()) out.TextElement("application", run.application);
+        if (!run.arguments.empty()) out.TextElement("arguments", run.arguments);
+        out.Close();
     }
 
     if (CountRecipients() > 0) {
-        XMLElement* email = Xml::AddChild(*alarm, "email");
-        WriteAddressList(*email, "addresslist_to", addresslist_to);
-        WriteAddressList(*email, "addresslist_cc", addresslist_cc);
-        WriteAddressList(*email, "addresslist_bc", addresslist_bc);
+        out.Open("email");
+        WriteAddressList(out, "addresslist_to", addresslist_to);
+        WriteAddressList(out, "addresslist_cc", addresslist_cc);
+        WriteAddressList(out, "addresslist_bc", addresslist_bc);
         if (!attachments.empty()) {
-            XMLElement* list = Xml::AddChild(*email, "attachments");
+            out.Open("attachments");
             for (const std::string& file : attachments)
-                Xml::AddTextChild(*list, "file", file);
+                out.TextElement("file", file);
+            out.Close();
         }
+        out.Close();
     }
 
-    XMLElement* speechElement = Xml::AddChild(*alarm, "speech");
-    speechElement->SetAttribute("voice", speech.voice.c_str());
-    speechElement->SetAttribute("volume", static_cast<int>(speech.volume));
-    if (!speech.text.empty()) Xml::AddTextChild(*speechElement, "text", speech.text);
+    out.Open("speech");
+    out.Attribute("voice", speech.voice.c_str());
+    out.Attribute("volume", static_cast<int>(speech.volume));
+    if (!speech.text.empty()) out.TextElement("text", speech.text);
+    out.Close();
+    out.Close();
 }
 
-void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
+void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages, ApplicationCheck& applications) {
     int version = 0;
     if (element.QueryIntAttribute("version", &version) != tinyxml2::XML_SUCCESS)
         throw AlarmSchemaError("alarm without a version number");
+    const Xml::ChildIndex child(element, kAlarmChildren);
 
     if (Xml::ReadYes(&element, "default_template")) {
         is_template = default_template = true;
     } else {
         is_template = Xml::ReadYes(&element, "template");
     }
-    if (const XMLElement* e = element.FirstChildElement("name")) name = Xml::Text(e);
-    message = Xml::Text(element.FirstChildElement("message"));
-    if (const XMLElement* rtf = element.FirstChildElement("message_rtf"))
+    if (const XMLElement* e = child[kName]) name = Xml::Text(e);
+    message = Xml::Text(child[kMessage]);
+    if (const XMLElement* rtf = child[kMessageRtf])
         message_rtf = Xml::Text(rtf);
     else if (!message.empty())
         message_rtf = PlainTextToRtf(message);
 
-    if (const XMLElement* c = element.FirstChildElement("chronos")) ReadChronosXml(*c, chronos, messages);
+    if (const XMLElement* c = child[kChronos]) ReadChronosXml(*c, chronos, messages);
 
-    if (const XMLElement* original = element.FirstChildElement("datetime_original")) {
+    if (const XMLElement* original = child[kDatetimeOriginal]) {
         datetime_original = ParseFileDateTime(Xml::Text(original));
         if (!datetime_original.IsValid())
             throw AlarmSchemaError("datetime_original \"" + Xml::Text(original) + "\" does not parse");
     }
-    Xml::ReadInterval(element.FirstChildElement("snooze_recent"), snooze_recent);
-    Xml::ReadInterval(element.FirstChildElement("expiration"), expiration);
-    if (const XMLElement* e = element.FirstChildElement("delete_when_inactive"))
-        delete_when_inactive = Xml::ReadYes(e, "value");
+    Xml::ReadInterval(child[kSnoozeRecent], snooze_recent);
+    Xml::ReadInterval(child[kExpiration], expiration);
+    if (const XMLElement* e = child[kDeleteWhenInactive]) delete_when_inactive = Xml::ReadYes(e, "value");
 
-    if (const XMLElement* window = element.FirstChildElement("event_window")) {
+    if (const XMLElement* window = child[kEventWindow]) {
         event_window.display = Xml::ReadYes(window, "display");
         ReadKeyword(window, "position", kPositionNames, event_window.position);
         ReadKeyword(window, "size", kSizeNames, event_window.size);
@@ -174,10 +218,9 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
             Xml::ReadInt(animation, "duration_ms", event_window.animation_duration_ms);
         }
     }
-    if (const XMLElement* balloon = element.FirstChildElement("balloon"))
-        balloon_display = Xml::ReadYes(balloon, "display");
+    if (const XMLElement* balloon = child[kBalloon]) balloon_display = Xml::ReadYes(balloon, "display");
 
-    if (const XMLElement* mediaElement = element.FirstChildElement("media")) {
+    if (const XMLElement* mediaElement = child[kMedia]) {
         ReadKeyword(mediaElement, "type", kMediaNames, media.type);
         media.repeat = Xml::ReadYes(mediaElement, "repeat");
         if (const XMLElement* beep = mediaElement->FirstChildElement("beep")) {
@@ -187,7 +230,7 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
         if (const XMLElement* file = mediaElement->FirstChildElement("file")) media.file = Xml::Text(file);
     }
 
-    if (const XMLElement* runElement = element.FirstChildElement("run")) {
+    if (const XMLElement* runElement = child[kRun]) {
         run.first_event = Xml::ReadYes(runElement, "first_event");
         run.snooze_event = Xml::ReadYes(runElement, "snooze_event");
         run.snooze_click = Xml::ReadYes(runElement, "snooze_click");
@@ -195,7 +238,7 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
         run.run_click = Xml::ReadYes(runElement, "run_click");
         if (const XMLElement* application = runElement->FirstChildElement("application")) {
             run.application = Xml::Text(application);
-            if (!is_template && chronos.Repeats() && IsMissingApplication(run.application)) {
+            if (!is_template && chronos.Repeats() && applications.IsMissing(run.application)) {
                 Brask::MyLog("\t\tCannot find application to run '%s'", run.application.c_str());
                 messages.Show(
                     {Strings::kApplicationMissing,
@@ -211,7 +254,7 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
             run.arguments = Xml::Text(arguments);
     }
 
-    if (const XMLElement* email = element.FirstChildElement("email")) {
+    if (const XMLElement* email = child[kEmail]) {
         ReadAddressList(email, "addresslist_to", addresslist_to);
         ReadAddressList(email, "addresslist_cc", addresslist_cc);
         ReadAddressList(email, "addresslist_bc", addresslist_bc);
@@ -220,7 +263,7 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages) {
                 attachments.push_back(Xml::Text(f));
     }
 
-    if (const XMLElement* speechElement = element.FirstChildElement("speech")) {
+    if (const XMLElement* speechElement = child[kSpeech]) {
         const char* voice = speechElement->Attribute("voice");
         speech.voice = voice ? voice : "";
         int volume = speech.volume;

@@ -209,12 +209,16 @@ int CAlarm::CompareByEvents(const CAlarm& other) const {
     return CompareNoCase(name, other.name);
 }
 
-bool IsMissingApplication(const std::string& application) {
+bool ApplicationCheck::IsMissing(const std::string& application) {
     // A drive-letter path, or on this platform an absolute one.
     const bool drivePath = application.size() > 2 && application[1] == ':';
     const bool absolutePath = application.size() > 1 && application[0] == '/';
     if (!drivePath && !absolutePath) return false;
+    const auto known = m_missing.find(application);
+    if (known != m_missing.end()) return known->second;
     std::error_code error;
     const std::filesystem::path path(std::u8string(application.begin(), application.end()));
-    return !std::filesystem::exists(path, error);
+    const bool missing = !std::filesystem::exists(path, error);
+    m_missing.emplace(application, missing);
+    return missing;
 }

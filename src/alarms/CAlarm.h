@@ -10,12 +10,27 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tinyxml2 {
 class XMLElement;
 }
+namespace Xml {
+class Writer;
+}
 class IMessageSink;
+
+// The application check, remembering its answers while one file is read:
+// many alarms name the same program.
+class ApplicationCheck {
+public:
+    // A path the alarm would run that names no existing file.
+    bool IsMissing(const std::string& application);
+
+private:
+    std::unordered_map<std::string, bool> m_missing;
+};
 
 class CAlarm {
 public:
@@ -88,10 +103,11 @@ public:
     CAlarm(const CAlarm& source);
     CAlarm& operator=(const CAlarm&) = delete;
     // Reads one alarm element; throws AlarmSchemaError when the element is not an alarm.
-    CAlarm(const tinyxml2::XMLElement& element, IMessageSink& messages);
+    CAlarm(const tinyxml2::XMLElement& element, IMessageSink& messages, ApplicationCheck& applications);
     ~CAlarm();
 
-    void WriteXml(tinyxml2::XMLElement& parent) const;
+    // Writes the alarm's "alarm" element.
+    void WriteXml(Xml::Writer& out) const;
 
     COleDateTime GetNextEventTime();
     bool IsEventDue();
@@ -138,13 +154,10 @@ public:
     COleDateTime datetime_original = COleDateTime::Null();
 
 private:
-    void ReadXml(const tinyxml2::XMLElement& element, IMessageSink& messages);
+    void ReadXml(const tinyxml2::XMLElement& element, IMessageSink& messages, ApplicationCheck& applications);
     int CompareTemplatesFirst(const CAlarm& other) const;
 
     std::unique_ptr<IEventWindow> event_dlg;
 };
 
 using AlarmList = std::vector<std::unique_ptr<CAlarm>>;
-
-// The application check: a path the alarm would run that names no existing file.
-bool IsMissingApplication(const std::string& application);

@@ -8,6 +8,7 @@
 #include "XmlSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using tinyxml2::XMLElement;
@@ -29,30 +30,53 @@ void ReportBadDate(IMessageSink& messages, const std::string& text) {
 // The text of a date element, or the replacement when it does not parse.
 COleDateTime ReadDate(const XMLElement* element, COleDateTime (*parse)(std::string_view),
                       const COleDateTime& replacement, IMessageSink& messages) {
-    const std::string text = Xml::Text(element);
-    const COleDateTime t = parse(text);
+    const COleDateTime t = parse(Xml::TextView(element));
     if (t.IsValid()) return t;
-    ReportBadDate(messages, text);
+    ReportBadDate(messages, Xml::Text(element));
     return replacement;
 }
 
+enum ChronosChild {
+    kBase,
+    kRepeat,
+    kConstraints,
+    kPostOffset,
+    kWorkdays,
+    kOffset,
+    kDuration,
+    kSnoozeInterval,
+    kSnoozeExpiration
+};
+constexpr const char* kChronosChildren[] = {"event_datetime_base",
+                                            "repeat",
+                                            "constraints",
+                                            "event_datetime_post_offset",
+                                            "workdays",
+                                            "offset",
+                                            "duration",
+                                            "snooze_interval",
+                                            "snooze_expiration"};
+
 template <std::size_t N, typename Get>
-void WriteSet(XMLElement& parent, const char* name, const char* const (&members)[N], Get isSet) {
+void WriteSet(Xml::Writer& out, const char* name, const char* const (&members)[N], Get isSet) {
     bool any = false;
     for (std::size_t i = 0; i < N; ++i)
         any = any || isSet(static_cast<int>(i));
     if (!any) return;
-    XMLElement* set = Xml::AddChild(parent, name);
+    out.Open(name);
     for (std::size_t i = 0; i < N; ++i)
-        if (isSet(static_cast<int>(i))) Xml::AddChild(*set, members[i]);
+        if (isSet(static_cast<int>(i))) out.Empty(members[i]);
+    out.Close();
 }
 
 template <std::size_t N, typename Set>
 void ReadSet(const XMLElement* parent, const char* name, const char* const (&members)[N], Set set) {
     const XMLElement* element = parent ? parent->FirstChildElement(name) : nullptr;
     if (!element) return;
-    for (std::size_t i = 0; i < N; ++i)
-        if (element->FirstChildElement(members[i])) set(static_cast<int>(i));
+    for (const XMLElement* member = element->FirstChildElement(); member;
+         member = member->NextSiblingElement())
+        for (std::size_t i = 0; i < N; ++i)
+            if (std::strcmp(member->Name(), members[i]) == 0) set(static_cast<int>(i));
 }
 
 int LimitIndex(DTOffset::EWorkdayLimit limit) {
@@ -62,64 +86,73 @@ int LimitIndex(DTOffset::EWorkdayLimit limit) {
 
 } // namespace
 
-void WriteChronosXml(XMLElement& alarm, const Chronos& c) {
-    XMLElement* chronos = Xml::AddChild(alarm, "chronos");
-    XMLElement* base = Xml::AddTextChild(*chronos, "event_datetime_base", FormatFileDateTime(c.GetBase()));
-    base->SetAttribute("found_event", c.GetFoundEvent() ? "true" : "false");
-    Xml::WriteInterval(*Xml::AddChild(*chronos, "repeat"), c.GetRepeat());
+void WriteChronosXml(Xml::Writer& out, const Chronos& c) {
+    out.Open("chronos");
+    out.Open("event_datetime_base");
+    out.Attribute("found_event", c.GetFoundEvent() ? "true" : "false");
+    out.Text(FormatFileDateTime(c.GetBase()));
+    out.Close();
+    out.IntervalElement("repeat", c.GetRepeat());
 
-    XMLElement* constraints = Xml::AddChild(*chronos, "constraints");
-    WriteSet(*constraints, "weekdays", kDays, [&](int i) { return c.GetWeekday(i); });
-    WriteSet(*constraints, "months", kMonths, [&](int i) { return c.GetMonth(i); });
-    WriteSet(*constraints, "weeks_of_month", kWeeks, [&](int i) { return c.GetWeekOfMonth(i); });
+    out.Open("constraints");
+    WriteSet(out, "weekdays", kDays, [&](int i) { return c.GetWeekday(i); });
+    WriteSet(out, "months", kMonths, [&](int i) { return c.GetMonth(i); });
+    WriteSet(out, "weeks_of_month", kWeeks, [&](int i) { return c.GetWeekOfMonth(i); });
     if (c.GetTimeRestriction()) {
-        XMLElement* window = Xml::AddChild(*constraints, "time_restriction");
-        Xml::AddTextChild(*window, "begin", FormatFileTime(c.GetBegin()));
-        Xml::AddTextChild(*window, "end", FormatFileTime(c.GetEnd()));
+        out.Open("time_restriction");
+        out.TextElement("begin", FormatFileTime(c.GetBegin()));
+        out.TextElement("end", FormatFileTime(c.GetEnd()));
+        out.Close();
     }
+    out.Close();
 
-    Xml::AddTextChild(*chronos, "event_datetime_post_offset", FormatFileDateTime(c.GetPostOffset()));
-    Xml::AddChild(*chronos, "workdays")->SetAttribute("value", kLimits[LimitIndex(c.GetWorkdayLimit())]);
-    Xml::WriteInterval(*Xml::AddChild(*chronos, "offset"), c.GetOffset());
+    out.TextElement("event_datetime_post_offset", FormatFileDateTime(c.GetPostOffset()));
+    out.Open("workdays");
+    out.Attribute("value", kLimits[LimitIndex(c.GetWorkdayLimit())]);
+    out.Close();
+    out.IntervalElement("offset", c.GetOffset());
 
     switch (c.GetDurationType()) {
-    case DTDuration::Instances: {
-        XMLElement* duration = Xml::AddChild(*chronos, "duration");
-        duration->SetAttribute("type", "instances");
-        duration->SetAttribute("number", static_cast<unsigned>(c.GetNumber()));
+    case DTDuration::Instances:
+        out.Open("duration");
+        out.Attribute("type", "instances");
+        out.Attribute("number", static_cast<unsigned>(c.GetNumber()));
+        out.Close();
         break;
-    }
-    case DTDuration::Until: {
-        XMLElement* duration = Xml::AddChild(*chronos, "duration");
-        duration->SetAttribute("type", "until");
-        Xml::AddTextChild(*duration, "datetime", FormatFileDate(c.GetUntil()));
+    case DTDuration::Until:
+        out.Open("duration");
+        out.Attribute("type", "until");
+        out.TextElement("datetime", FormatFileDate(c.GetUntil()));
+        out.Close();
         break;
-    }
     case DTDuration::Forever:
-        Xml::AddChild(*chronos, "duration")->SetAttribute("type", "forever");
+        out.Open("duration");
+        out.Attribute("type", "forever");
+        out.Close();
         break;
     default:
         break;
     }
 
-    Xml::WriteInterval(*Xml::AddChild(*chronos, "snooze_interval"), c.GetSnoozeInterval());
-    if (c.IsSnoozing())
-        Xml::AddTextChild(*chronos, "snooze_expiration", FormatFileDateTime(c.GetSnoozeExpiration()));
+    out.IntervalElement("snooze_interval", c.GetSnoozeInterval());
+    if (c.IsSnoozing()) out.TextElement("snooze_expiration", FormatFileDateTime(c.GetSnoozeExpiration()));
+    out.Close();
 }
 
 void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& messages) {
     const COleDateTime now = COleDateTime::GetCurrentTime();
+    const Xml::ChildIndex child(element, kChronosChildren);
 
-    const XMLElement* base = element.FirstChildElement("event_datetime_base");
+    const XMLElement* base = child[kBase];
     c.SetBase(base ? ReadDate(base, ParseFileDateTime, now, messages) : now);
     if (const char* found = base ? base->Attribute("found_event") : nullptr)
         c.SetFoundEvent(Xml::EqualsNoCase(found, "true"));
 
     Interval repeat = c.GetRepeat();
-    Xml::ReadInterval(element.FirstChildElement("repeat"), repeat);
+    Xml::ReadInterval(child[kRepeat], repeat);
     c.SetRepeat(repeat);
 
-    if (const XMLElement* constraints = element.FirstChildElement("constraints")) {
+    if (const XMLElement* constraints = child[kConstraints]) {
         ReadSet(constraints, "weekdays", kDays, [&](int i) { c.SetWeekday(i, true); });
         ReadSet(constraints, "months", kMonths, [&](int i) { c.SetMonth(i, true); });
         ReadSet(constraints, "weeks_of_month", kWeeks, [&](int i) { c.SetWeekOfMonth(i, true); });
@@ -137,22 +170,22 @@ void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& message
         }
     }
 
-    if (const XMLElement* post = element.FirstChildElement("event_datetime_post_offset"))
+    if (const XMLElement* post = child[kPostOffset])
         c.SetPostOffset(ReadDate(post, ParseFileDateTime, now, messages));
 
-    if (const XMLElement* limit = element.FirstChildElement("workdays")) {
+    if (const XMLElement* limit = child[kWorkdays]) {
         for (int i = 0; i < 5; ++i)
             if (Xml::EqualsNoCase(limit->Attribute("value"), kLimits[i]))
                 c.SetWorkdayLimit(static_cast<DTOffset::EWorkdayLimit>(i));
     }
 
     Interval offset = c.GetOffset();
-    Xml::ReadInterval(element.FirstChildElement("offset"), offset);
+    Xml::ReadInterval(child[kOffset], offset);
     c.SetOffset(offset);
 
     c.CalcPostOffset();
 
-    if (const XMLElement* duration = element.FirstChildElement("duration")) {
+    if (const XMLElement* duration = child[kDuration]) {
         std::int32_t number = c.GetNumber();
         Xml::ReadInt(duration, "value", number);
         c.SetNumber(number);
@@ -177,21 +210,22 @@ void ReadChronosXml(const XMLElement& element, Chronos& c, IMessageSink& message
     }
 
     Interval snooze = c.GetSnoozeInterval();
-    Xml::ReadInterval(element.FirstChildElement("snooze_interval"), snooze);
+    Xml::ReadInterval(child[kSnoozeInterval], snooze);
     c.SetSnoozeInterval(snooze);
 
     c.CancelSnooze();
-    if (const XMLElement* expiration = element.FirstChildElement("snooze_expiration"))
+    if (const XMLElement* expiration = child[kSnoozeExpiration])
         c.SetSnoozeExpiration(ReadDate(expiration, ParseFileDateTime, COleDateTime::Null(), messages));
 }
 
-void WriteCalendarXml(XMLElement& workdays) {
+void WriteCalendarXml(Xml::Writer& out) {
     const WorkdayCalendar& calendar = WorkdayCalendar::Instance();
-    WriteSet(workdays, "work_weekdays", kDays, [&](int i) { return calendar.IsWorkWeekday(i); });
+    WriteSet(out, "work_weekdays", kDays, [&](int i) { return calendar.IsWorkWeekday(i); });
     if (calendar.GetNonWorkdayCount() == 0) return;
-    XMLElement* list = Xml::AddChild(workdays, "non_workdays");
+    out.Open("non_workdays");
     for (std::size_t i = 0; i < calendar.GetNonWorkdayCount(); ++i)
-        Xml::AddTextChild(*list, "non_workday", FormatFileDate(calendar.GetNonWorkday(i)));
+        out.TextElement("non_workday", FormatFileDate(calendar.GetNonWorkday(i)));
+    out.Close();
 }
 
 void SetNonWorkdays(std::vector<COleDateTime> dates) {

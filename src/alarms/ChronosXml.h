@@ -10,14 +10,18 @@
 class Chronos;
 class IMessageSink;
 
-// Appends a "chronos" child to the alarm element.
-void WriteChronosXml(tinyxml2::XMLElement& alarm, const Chronos& chronos);
+namespace Xml {
+class Writer;
+}
+
+// Writes the "chronos" element of an alarm.
+void WriteChronosXml(Xml::Writer& out, const Chronos& chronos);
 // Fills a newly constructed schedule. A date that does not parse is reported
 // and replaced; a time-window bound that does not parse throws FileFormatError.
 void ReadChronosXml(const tinyxml2::XMLElement& element, Chronos& chronos, IMessageSink& messages);
 
-// Appends "work_weekdays" and "non_workdays" to the document's "workdays" element.
-void WriteCalendarXml(tinyxml2::XMLElement& workdays);
+// Writes the children of the document's "workdays" element: "work_weekdays" and "non_workdays".
+void WriteCalendarXml(Xml::Writer& out);
 // Replaces the calendar's non-workdays with these dates, ascending and without
 // repeats (the workday test relies on the order); no recomputation.
 void SetNonWorkdays(std::vector<COleDateTime> dates);

@@ -1,20 +1,67 @@
 #include "XmlSupport.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace Xml {
 
+namespace {
+// File keywords are ASCII; the C library's tolower would also consult the locale.
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+} // namespace
+
 bool EqualsNoCase(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
     return *a == *b;
+}
+
+bool ParseInt(const char* text, int& value) {
+    if (!text) return false;
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(text[2]))) {
+        base = 16;
+        text += 2;
+    }
+    std::int64_t number = 0;
+    int digits = 0;
+    for (;; ++text, ++digits) {
+        const char c = *text;
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
+            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        else
+            break;
+        number = number * base + d;
+        if (number > 0xFFFFFFFFLL) return false;
+    }
+    if (digits == 0) return false;
+    if (negative) number = -number;
+    // Hexadecimal numbers fill all 32 bits, as the library reads them.
+    if (base == 16 && number > 0x7FFFFFFF) number -= 0x100000000LL;
+    if (number < INT32_MIN || number > INT32_MAX) return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 bool ReadYes(const tinyxml2::XMLElement* element, const char* attribute) {
     return element && EqualsNoCase(element->Attribute(attribute), "yes");
+}
+
+std::string_view TextView(const tinyxml2::XMLElement* element) {
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? std::string_view(text) : std::string_view();
 }
 
 std::string Text(const tinyxml2::XMLElement* element) {
@@ -28,29 +75,23 @@ void ReadInterval(const tinyxml2::XMLElement* element, Interval& interval) {
     if (const char* type = element->Attribute("type")) interval.type = Interval::UnitFromName(type);
 }
 
-void WriteInterval(tinyxml2::XMLElement& element, const Interval& interval) {
-    element.SetAttribute("magnitude", interval.magnitude);
-    element.SetAttribute("type", Interval::UnitName(interval.type).c_str());
+void Writer::TextElement(const char* name, const std::string& text) {
+    Open(name);
+    m_printer.PushText(text.c_str(), false);
+    Close();
 }
 
-tinyxml2::XMLElement* AddChild(tinyxml2::XMLNode& parent, const char* name) {
-    tinyxml2::XMLElement* child = parent.GetDocument()->NewElement(name);
-    parent.InsertEndChild(child);
-    return child;
+void Writer::CDataElement(const char* name, const std::string& text) {
+    Open(name);
+    m_printer.PushText(text.c_str(), text.find("]]>") == std::string::npos);
+    Close();
 }
 
-tinyxml2::XMLElement* AddTextChild(tinyxml2::XMLNode& parent, const char* name, const std::string& text) {
-    tinyxml2::XMLElement* child = AddChild(parent, name);
-    child->InsertEndChild(parent.GetDocument()->NewText(text.c_str()));
-    return child;
-}
-
-tinyxml2::XMLElement* AddCDataChild(tinyxml2::XMLNode& parent, const char* name, const std::string& text) {
-    tinyxml2::XMLElement* child = AddChild(parent, name);
-    tinyxml2::XMLText* node = parent.GetDocument()->NewText(text.c_str());
-    node->SetCData(text.find("]]>") == std::string::npos);
-    child->InsertEndChild(node);
-    return child;
+void Writer::IntervalElement(const char* name, const Interval& interval) {
+    Open(name);
+    Attribute("magnitude", interval.magnitude);
+    Attribute("type", Interval::UnitName(interval.type).c_str());
+    Close();
 }
 
 } // namespace Xml

@@ -91,7 +91,49 @@ int FullYear(const Token& t) {
     return static_cast<int>(t.value);
 }
 
+// The forms this program writes, read without building tokens: files hold
+// thousands of them.
+bool ParseDigits(std::string_view text, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits,
+                 int& value) {
+    std::size_t n = 0;
+    value = 0;
+    while (pos < text.size() && n < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + (text[pos++] - '0');
+        ++n;
+    }
+    return n >= minDigits;
+}
+
+bool ParseWrittenTime(std::string_view text, std::size_t& pos, Parsed& p) {
+    if (!ParseDigits(text, pos, 2, 2, p.hour) || pos >= text.size() || text[pos++] != ':' ||
+        !ParseDigits(text, pos, 2, 2, p.minute) || p.hour > 23 || p.minute > 59)
+        return false;
+    p.hasTime = true;
+    return true;
+}
+
+std::optional<Parsed> ParseWritten(std::string_view text) {
+    Parsed p;
+    std::size_t pos = 0;
+    if (text.size() == 5) {
+        if (ParseWrittenTime(text, pos, p) && pos == text.size()) return p;
+        return std::nullopt;
+    }
+    if (!ParseDigits(text, pos, 1, 2, p.day) || pos >= text.size() || text[pos++] != ' ') return std::nullopt;
+    const std::size_t nameEnd = text.find(' ', pos);
+    if (nameEnd == std::string_view::npos) return std::nullopt;
+    for (int m = 0; m < 12 && !p.month; ++m)
+        if (text.substr(pos, nameEnd - pos) == kMonths[m]) p.month = m + 1;
+    pos = nameEnd + 1;
+    if (!p.month || !ParseDigits(text, pos, 4, 4, p.year)) return std::nullopt;
+    p.hasDate = true;
+    if (pos == text.size()) return p;
+    if (text[pos++] != ' ' || !ParseWrittenTime(text, pos, p) || pos != text.size()) return std::nullopt;
+    return p;
+}
+
 std::optional<Parsed> Parse(std::string_view text) {
+    if (auto written = ParseWritten(text)) return written;
     auto tokens = Tokenize(text);
     if (!tokens) return std::nullopt;
     std::vector<Token>& tok = *tokens;

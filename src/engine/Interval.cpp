@@ -1,17 +1,19 @@
 #include "Interval.h"
 
 #include <array>
-#include <cctype>
 
 namespace {
 constexpr std::array<const char*, 8> kUnitNames = {"hours",   "days",  "weeks",    "months",
                                                    "minutes", "years", "workdays", "non-workdays"};
 
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 } // namespace
