@@ -4,6 +4,7 @@
 //   belvane-cli list FILE [--templates]
 //   belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now "YYYY-MM-DD HH:MM:SS"] [--edit]
 //   belvane-cli convert FILE NEW.alarm
+//   belvane-cli simulate FILE --from "YYYY-MM-DD HH:MM:SS" --to "YYYY-MM-DD HH:MM:SS" [--answer off|snooze]
 //   belvane-cli preview [schedule options]
 //
 // FILE is an .alarm file, or an older .alm file. Exit code 0 on success; 1 when
@@ -11,6 +12,7 @@
 // and the reason); 2 for a usage error.
 
 #include "AlarmFile.h"
+#include "CAlarmDoc.h"
 #include "COleDateTime.h"
 #include "Chronos.h"
 #include "Clock.h"
@@ -36,6 +38,7 @@ constexpr const char* kUsage =
     "       belvane-cli list FILE [--templates]\n"
     "       belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--edit]\n"
     "       belvane-cli convert FILE NEW.alarm\n"
+    "       belvane-cli simulate FILE --from DATETIME --to DATETIME [--answer off|snooze]\n"
     "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
     "                           [--limit any|workday|non-workday|workday-event|non-workday-event]\n"
     "                           [--offset N UNIT] [--times N | --until DATE | --forever]\n"
@@ -227,6 +230,99 @@ int Upcoming(const std::vector<std::string>& args, ManualClock& clock) {
     return 0;
 }
 
+// The simulator's timer only remembers where the wait would end.
+class SimulatedTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& target) override {
+        armed = true;
+        this->target = target;
+        return true;
+    }
+    void Stop() override { armed = false; }
+    bool armed = false;
+    COleDateTime target;
+};
+
+// Every event window is answered the moment it opens, and its closing asks for a restart.
+class AnsweringWindows final : public IEventWindowFactory {
+public:
+    explicit AnsweringWindows(bool snooze) : m_snooze(snooze) {}
+    std::unique_ptr<IEventWindow> CreateEventWindow(const EventWindowRequest& request) override {
+        class Answered final : public IEventWindow {
+        public:
+            Answered(bool snoozed, Interval interval) : m_snoozed(snoozed), m_interval(interval) {}
+            bool IsAlive() const override { return false; }
+            bool WasSnoozed() const override { return m_snoozed; }
+            Interval GetSnoozeInterval() const override { return m_interval; }
+            void DestroyWindow() override {}
+            void CloseAsOff() override {}
+            void SnoozeOrDismiss() override {}
+
+        private:
+            bool m_snoozed;
+            Interval m_interval;
+        };
+        ++closed;
+        // A window that its alarm does not display closes as Off.
+        const bool snooze = m_snooze && request.alarm->event_window.display;
+        return std::make_unique<Answered>(snooze, request.alarm->snooze_recent);
+    }
+    int closed = 0;
+
+private:
+    bool m_snooze;
+};
+
+int Simulate(const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--from", 1}, {"--to", 1}, {"--answer", 1}}, options, files, problem))
+        return UsageError(problem);
+    if (files.size() != 1) return UsageError("simulate takes one FILE");
+    if (!options.count("--from") || !options.count("--to"))
+        return UsageError("simulate needs --from and --to");
+    const COleDateTime from = COleDateTime::ParseIso(options["--from"][0]);
+    const COleDateTime to = COleDateTime::ParseIso(options["--to"][0]);
+    if (!from.IsValid() || !to.IsValid()) return UsageError("--from and --to take \"YYYY-MM-DD HH:MM:SS\"");
+    const std::string answer = options.count("--answer") ? options["--answer"][0] : "off";
+    if (answer != "off" && answer != "snooze") return UsageError("--answer takes off or snooze");
+
+    clock.Set(from);
+    HeadlessDocumentUi ui;
+    SimulatedTimer timer;
+    AnsweringWindows windows(answer == "snooze");
+    CAlarmDoc doc(ui, timer, windows);
+    // The simulation never writes the file.
+    doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
+    doc.SetTrace([&](const char* what, const CAlarm& alarm) {
+        std::cout << COleDateTime::GetCurrentTime().ToIsoString() << "\t" << what << "\t" << alarm.name
+                  << "\n";
+    });
+    AlarmList alarms;
+    CollectingSink sink;
+    std::string reason;
+    doc.DeleteContents();
+    if (!Load(files[0], alarms, sink, reason)) return FileError(files[0], reason);
+    doc.AppendLoaded(std::move(alarms));
+
+    // Each closed window restarts the timer at the moment it closed, as its "Delay Done" does.
+    const auto restartForClosedWindows = [&] {
+        while (windows.closed > 0) {
+            --windows.closed;
+            doc.RestartDelayer();
+        }
+    };
+    doc.StartDelayer();
+    restartForClosedWindows();
+    while (timer.armed && !(timer.target > to)) {
+        clock.Set(timer.target);
+        doc.RestartDelayer(); // the wait's "Delay Done"
+        restartForClosedWindows();
+    }
+    return 0;
+}
+
 int Convert(const std::vector<std::string>& args) {
     if (args.size() != 2) return UsageError("convert takes FILE and NEW.alarm");
     std::error_code ec;
@@ -338,6 +434,7 @@ int main(int argc, char** argv) {
     if (command == "list") return List(rest);
     if (command == "upcoming") return Upcoming(rest, clock);
     if (command == "convert") return Convert(rest);
+    if (command == "simulate") return Simulate(rest, clock);
     if (command == "preview") return Preview(rest, clock);
     return UsageError("unknown command " + command);
 }

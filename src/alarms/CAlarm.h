@@ -128,6 +128,10 @@ public:
     int CompareByOffsetDate(const CAlarm& other) const;
     int CompareBySnooze(const CAlarm& other) const;
 
+    // The open (or closed but not yet answered) event window, if any.
+    IEventWindow* GetEventDlg() const { return event_dlg.get(); }
+    bool HasClosedEventDlg() const { return event_dlg && !event_dlg->IsAlive(); }
+
     bool IsTemplate() const { return is_template; }
     bool IsDefaultTemplate() const { return default_template; }
     const COleDateTime& GetDatetimeOriginal() const { return datetime_original; }

@@ -19,6 +19,9 @@ public:
     virtual Interval GetSnoozeInterval() const = 0;
     // Closes the window if it is still open (the alarm is going away).
     virtual void DestroyWindow() = 0;
+    // Session end: close as Off, or press Snooze when the window allows it (else Off).
+    virtual void CloseAsOff() = 0;
+    virtual void SnoozeOrDismiss() = 0;
 };
 
 struct EventWindowRequest {

@@ -13,6 +13,13 @@ public:
         m_state->alive = false;
         m_state->destroyed = true;
     }
+    void CloseAsOff() override { m_state->Close(false); }
+    void SnoozeOrDismiss() override {
+        if (m_state->snoozeEnabled)
+            m_state->Close(true, m_state->request.alarm->snooze_recent);
+        else
+            m_state->Close(false);
+    }
 
 private:
     std::shared_ptr<FakeWindowState> m_state;

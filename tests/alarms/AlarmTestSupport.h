@@ -19,6 +19,7 @@ struct FakeWindowState {
     bool snoozed = false;
     Interval interval{Interval::Minutes, 10};
     bool destroyed = false;
+    bool snoozeEnabled = true;
     void Close(bool snooze, Interval chosen = {Interval::Minutes, 10}) {
         alive = false;
         snoozed = snooze;

@@ -1,0 +1,412 @@
+// The alarm document: collection, files, closing and the end of the session.
+// The event timer's half is in CAlarmDocTimer.cpp.
+
+#include "CAlarmDoc.h"
+
+#include "AlarmFile.h"
+#include "MyLog.h"
+#include "WaitCursor.h"
+#include "WorkdayCalendar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    return std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::path(path), error);
+}
+
+bool IsWritableFile(const std::string& path) {
+    std::error_code error;
+    const fs::perms perms = fs::status(fs::path(path), error).permissions();
+    return !error && (perms & fs::perms::owner_write) != fs::perms::none;
+}
+
+std::string Fill(std::string text, const std::string& first, const std::string& second = "") {
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, first);
+    if (const auto at = text.find("%2"); at != std::string::npos) text.replace(at, 2, second);
+    return text;
+}
+
+} // namespace
+
+void HeadlessDocumentUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) {
+    // The alarm view's delete path: refused while the alarm shows its event window.
+    if (hint == Hint::kRemove && alarm && !alarm->HasEventDlg()) doc.DeleteAlarm(alarm);
+}
+
+CAlarmDoc::CAlarmDoc(IDocumentUi& ui, IEventTimer& timer, IEventWindowFactory& windows,
+                     DocumentSettings settings, bool startPaused)
+    : m_ui(ui), m_timer(timer), m_windows(windows), m_settings(settings), m_bDelayerPaused(startPaused),
+      m_write([](const AlarmList& alarms, const std::string& path) {
+          return AlarmFile::StoreAsXML(alarms, path);
+      }) {}
+
+CAlarmDoc::~CAlarmDoc() {
+    m_timer.Stop();
+}
+
+void CAlarmDoc::Show(int id, const std::string& text, MessageIcon icon) {
+    m_ui.ShowMessage({id, text, icon});
+}
+
+void CAlarmDoc::Traced(const char* what, const CAlarm& alarm) const {
+    if (m_trace) m_trace(what, alarm);
+}
+
+// ---- Collection ----------------------------------------------------------
+
+void CAlarmDoc::Add(std::unique_ptr<CAlarm> alarm) {
+    CAlarm* added = alarm.get();
+    m_alarms.push_back(std::move(alarm));
+    m_ui.UpdateAllViews(*this, Hint::kAdded, added);
+    m_modified = true;
+    Brask::MyLog("CAlarmDoc::Add: RestartDelayer()");
+    RestartDelayer();
+}
+
+void CAlarmDoc::DeleteAlarm(CAlarm*& alarm) {
+    const auto it =
+        std::find_if(m_alarms.begin(), m_alarms.end(), [&](const auto& a) { return a.get() == alarm; });
+    if (it == m_alarms.end()) return;
+    m_alarms.erase(it);
+    alarm = nullptr;
+    if (!m_alarms.empty() || !m_path.empty()) m_modified = true;
+}
+
+void CAlarmDoc::AppendLoaded(AlarmList alarms) {
+    for (auto& a : alarms)
+        m_alarms.push_back(std::move(a));
+}
+
+CAlarm* CAlarmDoc::FindDefaultTemplate() const {
+    for (const auto& a : m_alarms)
+        if (a->default_template) return a.get();
+    return nullptr;
+}
+
+void CAlarmDoc::SetDefaultTemplate(CAlarm& alarm) {
+    if (CAlarm* current = FindDefaultTemplate()) current->default_template = false;
+    alarm.default_template = true;
+}
+
+// ---- Files ---------------------------------------------------------------
+
+void CAlarmDoc::SetPathName(const std::string& path) {
+    // A converted older file is saved under the new extension.
+    m_path = EndsWithNoCase(path, ".alm") ? path.substr(0, path.size() - 4) + ".alarm" : path;
+}
+
+void CAlarmDoc::Modify() {
+    Brask::LogInOut scope("CAlarmDoc::Modify");
+    m_modified = true;
+    if (!m_path.empty()) {
+        DoFileSave();
+        return;
+    }
+    const std::string folder = m_ui.DocumentsFolder();
+    if (folder.empty()) {
+        Brask::MyLog("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) failed");
+        Brask::MyLog("CAlarmDoc::Modify(): Can't get special-folder-path, so prompt the user.");
+        DoFileSave();
+        return;
+    }
+    Brask::MyLog("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) returned '%s'", folder.c_str());
+    const std::string path = (fs::path(folder) / "MyAlarms.alarm").string();
+    if (!FileExists(path)) {
+        Brask::MyLog("CAlarmDoc::Modify(): File '%s' doesn't exist yet, so save it.", path.c_str());
+        if (OnSaveDocument(path)) SetPathName(path);
+    } else {
+        Brask::MyLog("CAlarmDoc::Modify(): File '%s' already exists, so prompt the user for a new filename.",
+                     path.c_str());
+        DoFileSave();
+    }
+}
+
+bool CAlarmDoc::DoFileSave() {
+    if (!m_path.empty() && FileExists(m_path) && IsWritableFile(m_path)) return OnSaveDocument(m_path);
+    return DoSave(m_path.empty() ? "MyAlarms.alarm" : m_path);
+}
+
+bool CAlarmDoc::DoSave(const std::string& proposed) {
+    const std::optional<std::string> chosen = m_ui.AskSavePath(proposed);
+    if (!chosen) return false;
+    if (!OnSaveDocument(*chosen)) return false;
+    SetPathName(*chosen);
+    return true;
+}
+
+bool CAlarmDoc::WriteBackup(const std::string& path, std::string& backup) {
+    backup = path + ".recover";
+    if (m_write(m_alarms, backup)) return true;
+    Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", backup.c_str());
+    return false;
+}
+
+bool CAlarmDoc::IsVerifiedAlarmFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Brask::MyLog("\tFile %s does not exist.", path.c_str());
+        return false;
+    }
+    std::error_code error;
+    if (fs::file_size(fs::path(path), error) == 0 || error) {
+        Brask::MyLog("\tFile %s is zero-length.", path.c_str());
+        return false;
+    }
+    std::string line;
+    std::getline(in, line);
+    const auto first = line.find_first_not_of(" \t\r\n");
+    const std::string trimmed = first == std::string::npos ? "" : line.substr(first);
+    if (trimmed.rfind("<?xml ", 0) != 0) {
+        Brask::MyLog("\tFile %s first line \"%s\" is incorrect.", path.c_str(), line.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CAlarmDoc::OnSaveDocument(const std::string& path) {
+    Brask::LogInOut scope("CAlarmDoc::OnSaveDocument");
+    if (path.empty()) return false;
+    Brask::MyLog("Setting MRUFile: %s", path.c_str());
+    m_ui.SetMruFile(path);
+    WaitCursorScope waitCursor;
+
+    if (!m_write(m_alarms, path)) {
+        Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+        std::this_thread::sleep_for(m_retryWait);
+        if (!m_write(m_alarms, path)) {
+            Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+            std::string backup;
+            if (WriteBackup(path, backup))
+                Show(1621, Fill("Unable to save alarms to %1. (A backup was saved in %2.)\r\rYou can try "
+                                "again later or "
+                                "use the \"File > Save As\" command to save the file elsewhere.",
+                                path, backup));
+            else
+                Show(1620, Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > "
+                                "Save As\" "
+                                "command to save the file elsewhere.",
+                                path));
+            return false;
+        }
+    }
+
+    if (!IsVerifiedAlarmFile(path)) {
+        std::string backup;
+        const char* tail =
+            "\r\rBelvane will try to save it again. If this attempt fails, you should use the \"File > "
+            "Save As\" command to save the alarm file elsewhere.";
+        if (WriteBackup(path, backup))
+            Show(0, Fill("Unable to save alarms to %1. (A backup was saved in %2.)", path, backup) + tail);
+        else
+            Show(0, Fill("Unable to save alarms to %1.", path) + tail);
+        if (!m_write(m_alarms, path)) {
+            Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+            Show(1620,
+                 Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > Save As\" "
+                      "command to save the file elsewhere.",
+                      path));
+            return false;
+        }
+    }
+    m_modified = false;
+    return true;
+}
+
+bool CAlarmDoc::OnNewDocument() {
+    Brask::MyLog("CAlarmDoc::OnNewDocument()");
+    DeleteContents();
+    m_path.clear();
+    m_modified = false;
+    return true;
+}
+
+void CAlarmDoc::FileNew() {
+    if (m_ui.HasMainWindow()) OnNewDocument();
+}
+
+bool CAlarmDoc::OpenDocument(const std::string& path) {
+    if (!OnOpenDocument(path)) return false;
+    SetPathName(path);
+    return true;
+}
+
+bool CAlarmDoc::OnOpenDocument(const std::string& path) {
+    Brask::LogInOut scope("CAlarmDoc::OnOpenDocument");
+    Brask::MyLog("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
+    if (!FileExists(path)) {
+        Show(1415, Fill("The file %1 does not exist.", path));
+        return false;
+    }
+    if (EndsWithNoCase(path, ".alm")) {
+        const std::string old = path + ".old";
+        Show(1414,
+             Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "
+                  "save the new file.\r\rYou should update any Windows shortcuts that refer to the .alm "
+                  "file.\r\rThe .alm file will be renamed to %1.",
+                  old));
+        DeleteContents();
+        m_legacy = {};
+        RecordingMessageSink reported;
+        std::string reason;
+        if (LegacyFile::Read(path, m_alarms, m_legacy, reported, &reason)) {
+            m_modified = true;
+            m_ui.SetMruFile(path);
+            std::error_code error;
+            fs::rename(fs::path(path), fs::path(old), error);
+            return true;
+        }
+        for (const UserMessage& m : reported.messages)
+            m_ui.ShowMessage(m);
+        Brask::MyLog("\tError opening file %s", path.c_str());
+        m_ui.SetMruFile("");
+        m_modified = false;
+        FileNew();
+        return false;
+    }
+
+    DeleteContents();
+    m_modified = true;
+    WaitCursorScope waitCursor;
+    struct Forward final : IMessageSink {
+        explicit Forward(IDocumentUi& ui) : ui(ui) {}
+        void Show(const UserMessage& message) override { ui.ShowMessage(message); }
+        IDocumentUi& ui;
+    } messages(m_ui);
+    std::string reason;
+    if (!AlarmFile::ReadFromXML(m_alarms, path, messages, &reason)) {
+        Brask::MyLog("\tError opening file %s: %s", path.c_str(), reason.c_str());
+        m_modified = false;
+        FileNew();
+        Show(Strings::kIncorrectSchema, Fill("%1 contains an incorrect schema.", path), MessageIcon::Warning);
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+void CAlarmDoc::DeleteContents() {
+    m_ui.UpdateAllViews(*this, Hint::kEmptied, nullptr);
+    WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    calendar.ClearNonWorkdays();
+    calendar.RecalcAll();
+    m_alarms.clear();
+    calendar.ResetToDefault();
+}
+
+void CAlarmDoc::OnCloseDocument() {
+    StopDelayer();
+}
+
+bool CAlarmDoc::CanClose() {
+    Brask::LogInOut scope("CAlarmDoc::CanClose");
+    if (!m_ui.HasMainWindow()) {
+        Brask::MyLog("\tReturn true");
+        return true;
+    }
+    const bool ending = m_ui.IsEndingSession();
+    Brask::MyLog("_bQueryEndSession is %s", ending ? "set. Closing..." : "reset. Checking...");
+    if (ending) {
+        Brask::MyLog("\tReturn true");
+        return true;
+    }
+    bool ask = true;
+    for (const auto& a : m_alarms) {
+        if (a->HasEventDlg()) {
+            Show(
+                1501,
+                Fill(
+                    "Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
+                    "window by clicking the Snooze or Off button, then try to close again.",
+                    a->name));
+            Brask::MyLog("\tReturn false");
+            return false;
+        }
+        if (ask && a->chronos.IsSnoozing() && m_settings.confirmIfSnoozing) {
+            const Answer answer =
+                m_ui.ConfirmForEach(Fill("The '%1' alarm is snoozing. Do you want to close the file anyway? "
+                                         "(The alarm will continue to "
+                                         "snooze.)\n\nClick Yes to close the file and continue. Click No or "
+                                         "Cancel to return to Belvane.",
+                                         a->name),
+                                    m_settings.messageBoxBeep);
+            if (answer == Answer::No || answer == Answer::Cancel) {
+                Brask::MyLog("\tReturn false");
+                return false;
+            }
+            if (answer == Answer::YesToAll) ask = false;
+        }
+    }
+    Brask::MyLog("\tReturn true");
+    return true;
+}
+
+bool CAlarmDoc::SaveModified() {
+    Brask::LogInOut scope("CAlarmDoc::SaveModified");
+    if (!CanClose()) return false;
+    if (m_alarms.empty() && m_path.empty()) return true;
+    if (!m_modified) return true;
+    const std::string name = m_path.empty() ? "Untitled" : fs::path(m_path).filename().string();
+    switch (m_ui.AskSaveChanges(name)) {
+    case Answer::Yes:
+    case Answer::YesToAll:
+        return DoFileSave();
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CAlarmDoc::QueryEndSession() {
+    Brask::LogInOut scope("CAlarmDoc::QueryEndSession");
+    for (const auto& a : m_alarms) {
+        if (!a->HasEventDlg()) continue;
+        switch (m_settings.closeAction) {
+        case DocumentSettings::Off:
+            Brask::MyLog("Alarm %s has active event. Dismissing...", a->name.c_str());
+            a->GetEventDlg()->CloseAsOff();
+            m_modified = true;
+            if (a->HasEventDlg()) Brask::MyLog("Error: event window not closed");
+            break;
+        case DocumentSettings::Snooze:
+            Brask::MyLog("Alarm %s has active event. Snoozing...", a->name.c_str());
+            a->GetEventDlg()->SnoozeOrDismiss();
+            m_modified = true;
+            if (a->HasEventDlg()) Brask::MyLog("Error: event window not closed");
+            break;
+        default:
+            Brask::MyLog("Event \"%s\" is open. Session cannot be ended.", a->name.c_str());
+            Show(
+                1501,
+                Fill(
+                    "Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
+                    "window by clicking the Snooze or Off button, then try to close again.",
+                    a->name));
+            return false;
+        }
+    }
+    if (m_modified) Modify();
+    Brask::MyLog("Session can be ended.");
+    return true;
+}
+
+void CAlarmDoc::EndSession(bool ending) {
+    Brask::LogInOut scope("CAlarmDoc::EndSession");
+    if (!ending) Brask::MyLog("CAlarmDoc::EndSession: Canceling an end-session.");
+}

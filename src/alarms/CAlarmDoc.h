@@ -1,0 +1,100 @@
+#pragma once
+// The one open alarm document: the alarms and templates in document order,
+// the file they live in, and the event timer that makes them go off.
+
+#include "CAlarm.h"
+#include "DocumentUi.h"
+#include "EventTimer.h"
+#include "LegacyFile.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class CAlarmDoc {
+public:
+    // The document's writer: the alarm file, whole or not at all. Replaceable in tests.
+    using Writer = std::function<bool(const AlarmList& alarms, const std::string& path)>;
+    // What happened to alarms, for the simulator and for tests: "fire", "skip", "delete".
+    using Trace = std::function<void(const char* what, const CAlarm& alarm)>;
+
+    CAlarmDoc(IDocumentUi& ui, IEventTimer& timer, IEventWindowFactory& windows,
+              DocumentSettings settings = {}, bool startPaused = false);
+    ~CAlarmDoc();
+    CAlarmDoc(const CAlarmDoc&) = delete;
+    CAlarmDoc& operator=(const CAlarmDoc&) = delete;
+
+    // Collection.
+    std::size_t GetCount() const { return m_alarms.size(); }
+    CAlarm& GetAlarm(std::size_t index) const { return *m_alarms.at(index); }
+    const AlarmList& GetAlarms() const { return m_alarms; }
+    void Add(std::unique_ptr<CAlarm> alarm);
+    // Deletes the alarm and sets the caller's pointer to null.
+    void DeleteAlarm(CAlarm*& alarm);
+    // Alarms read elsewhere (the caller emptied the document first); nothing is marked or restarted.
+    void AppendLoaded(AlarmList alarms);
+    CAlarm* FindDefaultTemplate() const;
+    void SetDefaultTemplate(CAlarm& alarm);
+
+    // Files.
+    const std::string& GetPathName() const { return m_path; }
+    void SetPathName(const std::string& path);
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    void Modify();
+    bool OnNewDocument();
+    // The framework's open: OnOpenDocument, then the path.
+    bool OpenDocument(const std::string& path);
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    void DeleteContents();
+    void OnCloseDocument();
+    bool CanClose();
+    bool SaveModified();
+    bool QueryEndSession();
+    void EndSession(bool ending);
+    const LegacyDocument& GetLegacyDocument() const { return m_legacy; }
+
+    // Event timer.
+    void StartDelayer();
+    void StopDelayer();
+    void RestartDelayer();
+    void CheckAlarmsForEvents();
+    CAlarm* FindNextAlarm() const;
+    void OnAlarmPause();
+    void OnAlarmResume();
+    bool IsPaused() const { return m_bDelayerPaused; }
+    void ComputerSleeping();
+    void ComputerRunning();
+    // The window closing callback: restarts the timer, as "Delay Done" does.
+    void SetDelayDone(std::function<void()> delayDone) { m_delayDone = std::move(delayDone); }
+
+    void SetWriter(Writer writer) { m_write = std::move(writer); }
+    void SetRetryWait(std::chrono::milliseconds wait) { m_retryWait = wait; }
+    void SetTrace(Trace trace) { m_trace = std::move(trace); }
+
+private:
+    // The framework's Save sequence: to the path when its file exists and is writable, else Save As.
+    bool DoFileSave();
+    bool DoSave(const std::string& proposed);
+    bool WriteBackup(const std::string& path, std::string& backup);
+    static bool IsVerifiedAlarmFile(const std::string& path);
+    void Show(int id, const std::string& text, MessageIcon icon = MessageIcon::None);
+    void FileNew();
+    void Traced(const char* what, const CAlarm& alarm) const;
+
+    IDocumentUi& m_ui;
+    IEventTimer& m_timer;
+    IEventWindowFactory& m_windows;
+    DocumentSettings m_settings;
+    AlarmList m_alarms;
+    std::string m_path;
+    bool m_modified = false;
+    bool m_computerRunning = true;
+    bool m_bDelayerPaused;
+    LegacyDocument m_legacy;
+    Writer m_write;
+    std::chrono::milliseconds m_retryWait{3000};
+    Trace m_trace;
+    std::function<void()> m_delayDone;
+};

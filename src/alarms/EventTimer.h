@@ -1,0 +1,16 @@
+#pragma once
+// The one armed wait of the alarm document. The program's implementation ends
+// the wait when the wall clock reaches the target, whatever happens to the
+// clock in between (daylight saving, a clock change, sleep), and then calls the
+// document's RestartDelayer on the user-interface thread. Tests and the
+// simulator use a fake that only records the target.
+
+#include "COleDateTime.h"
+
+class IEventTimer {
+public:
+    virtual ~IEventTimer() = default;
+    // Replaces any armed wait. target is local wall-clock time.
+    virtual bool StartAt(const COleDateTime& target) = 0;
+    virtual void Stop() = 0;
+};
