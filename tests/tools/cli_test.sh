@@ -79,5 +79,33 @@ expect "preview" "2024-01-05 23:50
 2024-01-08 00:00
 2024-01-08 00:10" "$out"
 
+cat >"$work/sim.alarm" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30"><name>Once</name><chronos><event_datetime_base>5 March 2024 15:40</event_datetime_base>
+<duration type="instances" number="1"/></chronos>
+<delete_when_inactive value="yes"/></alarm>
+<alarm version="30"><name>Stretch</name><chronos><event_datetime_base>5 March 2024 15:00</event_datetime_base>
+<repeat magnitude="5" type="minutes"/><duration type="forever"/></chronos><expiration magnitude="10" type="minutes"/></alarm>
+</alarms></document_belvane>
+XML
+before=$(cat "$work/sim.alarm")
+out=$("$cli" simulate "$work/sim.alarm" --from "2024-03-05 15:22:00" --to "2024-03-05 15:45:00")
+expect "simulate" "2024-03-05 15:22:00${tab}skip${tab}Stretch
+2024-03-05 15:22:00${tab}skip${tab}Stretch
+2024-03-05 15:22:00${tab}skip${tab}Stretch
+2024-03-05 15:22:00${tab}fire${tab}Stretch
+2024-03-05 15:25:00${tab}fire${tab}Stretch
+2024-03-05 15:30:00${tab}fire${tab}Stretch
+2024-03-05 15:35:00${tab}fire${tab}Stretch
+2024-03-05 15:40:00${tab}fire${tab}Once
+2024-03-05 15:40:00${tab}fire${tab}Stretch
+2024-03-05 15:40:00${tab}delete${tab}Once
+2024-03-05 15:45:00${tab}fire${tab}Stretch" "$out"
+out=$("$cli" simulate "$work/sim.alarm" --from "2024-03-05 15:39:00" --to "2024-03-05 15:52:00" --answer snooze | grep Once)
+expect "simulate snooze" "2024-03-05 15:40:00${tab}fire${tab}Once
+2024-03-05 15:50:00${tab}fire${tab}Once" "$out"
+expect "simulate never writes" "$before" "$(cat "$work/sim.alarm")"
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -1,0 +1,355 @@
+#include "CAlarmDoc.h"
+#include "AlarmFile.h"
+#include "AlarmTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& t) override {
+        armed = true;
+        target = t;
+        return true;
+    }
+    void Stop() override { armed = false; }
+    bool armed = false;
+    COleDateTime target;
+};
+
+// Records what the document asks of the user interface and answers as told.
+class FakeUi final : public HeadlessDocumentUi {
+public:
+    void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override {
+        hints.push_back(hint);
+        HeadlessDocumentUi::UpdateAllViews(doc, hint, alarm);
+    }
+    void ShowMessage(const UserMessage& message) override { shown.push_back(message); }
+    Answer ConfirmForEach(const std::string&, bool) override {
+        ++questions;
+        return confirm;
+    }
+    std::optional<std::string> AskSavePath(const std::string& proposed) override {
+        proposals.push_back(proposed);
+        return savePath;
+    }
+    std::string DocumentsFolder() override { return documents; }
+    bool HasMainWindow() override { return true; }
+
+    std::vector<int> hints;
+    std::vector<UserMessage> shown;
+    int questions = 0;
+    Answer confirm = Answer::Yes;
+    std::vector<std::string> proposals;
+    std::optional<std::string> savePath;
+    std::string documents;
+};
+
+class Document : public AlarmTest {
+protected:
+    Document() : dir(fs::temp_directory_path() / ("belvane-doc-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SetNow("2024-05-06 08:00");
+        doc.SetRetryWait({});
+        doc.SetTrace([this](const char* what, const CAlarm& a) {
+            trace.push_back(COleDateTime::GetCurrentTime().ToIsoString().substr(11, 5) + " " + what + " " +
+                            a.name);
+        });
+        doc.SetPathName((dir / "test.alarm").string());
+        ui.savePath = doc.GetPathName(); // the first save asks where: there
+    }
+    ~Document() override { fs::remove_all(dir); }
+
+    CAlarm& AddAlarm(const std::string& name, const char* base, Interval repeat = {Interval::Days, 1},
+                     bool forever = true) {
+        auto a = std::make_unique<CAlarm>();
+        a->name = name;
+        a->chronos.BeginChange();
+        a->chronos.SetBase(DT(base));
+        a->chronos.SetRepeat(repeat);
+        if (forever) a->chronos.SetForever();
+        a->chronos.EndChange();
+        CAlarm& added = *a;
+        doc.Add(std::move(a));
+        return added;
+    }
+    // The wait ends: the clock reaches its target and the timer restarts.
+    void WaitEnds() {
+        ASSERT_TRUE(timer.armed);
+        clock.Set(timer.target);
+        doc.RestartDelayer();
+    }
+    static std::string Contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    FakeUi ui;
+    FakeTimer timer;
+    FakeWindows windows;
+    CAlarmDoc doc{ui, timer, windows};
+    std::vector<std::string> trace;
+};
+
+TEST_F(Document, AlarmsDueTogetherFireInDocumentOrder) {
+    AddAlarm("first", "2024-05-06 09:00");
+    AddAlarm("second", "2024-05-06 09:00");
+    EXPECT_EQ(doc.FindNextAlarm()->name, "first");
+    EXPECT_EQ(timer.target, DT("2024-05-06 09:00"));
+    WaitEnds();
+    EXPECT_EQ(trace, (std::vector<std::string>{"09:00 fire first", "09:00 fire second"}));
+    EXPECT_EQ(windows.windows.size(), 2u);
+    EXPECT_EQ(timer.target, DT("2024-05-07 00:00")); // the next events are tomorrow: wait to midnight
+    EXPECT_FALSE(doc.IsModified());                  // saved at once
+}
+
+TEST_F(Document, WaitsEndAtMidnightAndNeverAtOnce) {
+    AddAlarm("later", "2024-05-09 09:00");
+    EXPECT_EQ(timer.target, DT("2024-05-07 00:00"));
+    WaitEnds();
+    EXPECT_EQ(timer.target, DT("2024-05-08 00:00"));
+
+    // Due but not fired (its window is open): one second, not zero.
+    SetNow("2024-05-09 09:00");
+    doc.RestartDelayer();
+    ASSERT_EQ(trace.size(), 1u);
+    SetNow("2024-05-10 09:00:30");
+    doc.RestartDelayer(); // due again while the window is still open
+    EXPECT_EQ(windows.windows.size(), 1u);
+    EXPECT_EQ(doc.GetAlarm(0).chronos.GetPostOffset(), DT("2024-05-11 09:00"));
+    windows.windows[0]->alive = true;
+    doc.GetAlarm(0).chronos.SetSnoozeExpiration(DT("2024-05-10 09:00"));
+    doc.RestartDelayer();
+    EXPECT_EQ(timer.target, DT("2024-05-11 00:00")); // a snooze is not honoured while the window is open
+}
+
+TEST_F(Document, PauseAndResume) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    doc.OnAlarmPause();
+    EXPECT_FALSE(timer.armed);
+    SetNow("2024-05-06 10:00");
+    doc.RestartDelayer();
+    EXPECT_TRUE(trace.empty());
+    doc.OnAlarmResume();
+    EXPECT_EQ(trace, std::vector<std::string>{"10:00 fire tea"});
+}
+
+TEST_F(Document, SleepAndTheResumeDelay) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    doc.ComputerSleeping();
+    EXPECT_FALSE(timer.armed);
+    SetNow("2024-05-06 11:00");
+    doc.ComputerRunning();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(timer.target, DT("2024-05-06 11:00:05"));
+    WaitEnds();
+    EXPECT_EQ(trace, std::vector<std::string>{"11:00 fire tea"});
+}
+
+TEST_F(Document, AnAlarmIsDeletedAfterItsLastEventOnlyWhenDismissed) {
+    CAlarm& once = AddAlarm("once", "2024-05-06 09:00", {Interval::Days, 1}, false);
+    once.delete_when_inactive = true;
+    CAlarm& snoozed = AddAlarm("snoozed", "2024-05-06 09:00", {Interval::Days, 1}, false);
+    snoozed.delete_when_inactive = true;
+    WaitEnds();
+    ASSERT_EQ(windows.windows.size(), 2u);
+    windows.windows[0]->Close(false);
+    windows.windows[1]->Close(true, {Interval::Minutes, 5});
+    doc.RestartDelayer();
+    ASSERT_EQ(doc.GetCount(), 1u);
+    EXPECT_EQ(doc.GetAlarm(0).name, "snoozed");
+    WaitEnds(); // the snooze returns
+    windows.windows[2]->Close(false);
+    doc.RestartDelayer();
+    EXPECT_EQ(doc.GetCount(), 0u);
+    EXPECT_EQ(trace, (std::vector<std::string>{"09:00 fire once", "09:00 fire snoozed", "09:00 delete once",
+                                               "09:05 fire snoozed", "09:05 delete snoozed"}));
+}
+
+TEST_F(Document, StaleEventsAreSkippedOneByOne) {
+    CAlarm& a = AddAlarm("stretch", "2024-05-06 09:00", {Interval::Minutes, 5});
+    a.expiration = {Interval::Minutes, 10};
+    SetNow("2024-05-06 10:02"); // the computer was off for an hour
+    doc.RestartDelayer();
+    ASSERT_EQ(trace.size(), 12u); // 09:00 to 09:50 are older than 10 minutes
+    EXPECT_EQ(trace.front(), "10:02 skip stretch");
+    EXPECT_EQ(trace.back(), "10:02 fire stretch");
+    EXPECT_EQ(a.GetDatetimeOriginal(), DT("2024-05-06 09:55"));
+    EXPECT_EQ(a.chronos.GetPostOffset(), DT("2024-05-06 10:05")); // 10:00 is counted with it
+}
+
+TEST_F(Document, SavingRetriesKeepsABackupAndVerifies) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    const std::string path = doc.GetPathName();
+    int calls = 0;
+    // First write fails, the second succeeds.
+    doc.SetWriter([&](const AlarmList& alarms, const std::string& p) {
+        return ++calls > 1 && AlarmFile::StoreAsXML(alarms, p);
+    });
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(calls, 2);
+
+    // Both writes fail: a backup and message 1621.
+    calls = 0;
+    doc.SetWriter([&](const AlarmList& alarms, const std::string& p) {
+        ++calls;
+        return p != path && AlarmFile::StoreAsXML(alarms, p);
+    });
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(fs::exists(path + ".recover"));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().stringId, 1621);
+    fs::remove(path + ".recover");
+
+    // The written file turns out empty: a backup, a warning, one more write.
+    calls = 0;
+    doc.SetWriter([&](const AlarmList& alarms, const std::string& p) {
+        if (++calls == 1) {
+            std::ofstream(p, std::ios::trunc).flush();
+            return true;
+        }
+        return AlarmFile::StoreAsXML(alarms, p);
+    });
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(fs::exists(path + ".recover"));
+    EXPECT_NE(ui.shown.back().text.find("will try to save it again"), std::string::npos);
+    EXPECT_EQ(Contents(path).rfind("<?xml ", 0), 0u);
+}
+
+TEST_F(Document, ANewDocumentIsSavedInTheDocumentsFolder) {
+    doc.SetPathName("");
+    ui.documents = dir.string();
+    ui.savePath.reset();
+    AddAlarm("tea", "2024-05-06 09:00");
+    EXPECT_EQ(doc.GetPathName(), (dir / "MyAlarms.alarm").string());
+    EXPECT_TRUE(fs::exists(dir / "MyAlarms.alarm"));
+
+    // A second new document finds that file there: the user is asked for a name.
+    CAlarmDoc second(ui, timer, windows);
+    auto a = std::make_unique<CAlarm>();
+    second.Add(std::move(a));
+    EXPECT_EQ(ui.proposals, std::vector<std::string>{"MyAlarms.alarm"});
+    EXPECT_TRUE(second.IsModified()); // the user cancelled
+}
+
+TEST_F(Document, DeletingTheOnlyAlarmOfAnUnsavedDocument) {
+    doc.SetPathName("");
+    auto a = std::make_unique<CAlarm>();
+    CAlarm* only = a.get();
+    doc.AppendLoaded([&] {
+        AlarmList l;
+        l.push_back(std::move(a));
+        return l;
+    }());
+    doc.DeleteAlarm(only);
+    EXPECT_EQ(only, nullptr);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(Document, OpeningFiles) {
+    // Missing.
+    EXPECT_FALSE(doc.OpenDocument((dir / "missing.alarm").string()));
+    EXPECT_EQ(ui.shown.back().stringId, 1415);
+
+    // Rejected: reported, the document is emptied, the file stays as it was.
+    const fs::path bad = dir / "bad.alarm";
+    std::ofstream(bad) << "<document_belvane version=\"99\"/>";
+    AddAlarm("tea", "2024-05-06 09:00");
+    EXPECT_FALSE(doc.OpenDocument(bad.string()));
+    EXPECT_EQ(ui.shown.back().text, bad.string() + " contains an incorrect schema.");
+    EXPECT_EQ(doc.GetCount(), 0u);
+    EXPECT_EQ(Contents(bad), "<document_belvane version=\"99\"/>");
+
+    // A good file.
+    AlarmList alarms;
+    alarms.push_back(std::make_unique<CAlarm>());
+    alarms[0]->name = "from file";
+    const fs::path good = dir / "good.alarm";
+    ASSERT_TRUE(AlarmFile::StoreAsXML(alarms, good.string()));
+    EXPECT_TRUE(doc.OpenDocument(good.string()));
+    EXPECT_EQ(doc.GetCount(), 1u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), good.string());
+}
+
+TEST_F(Document, OpeningAnOlderFileConvertsIt) {
+    ArchiveBuilder b;
+    b.Word(10).Word(0).DWord(0x3E).Count(0).Word(0); // no views, Monday to Friday, no alarms
+    const fs::path old = dir / "Old.ALM";
+    std::ofstream(old, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.Bytes().data()),
+               static_cast<std::streamsize>(b.Bytes().size()));
+    EXPECT_TRUE(doc.OpenDocument(old.string()));
+    EXPECT_EQ(ui.shown.back().stringId, 1414);
+    EXPECT_NE(ui.shown.back().text.find("Old.ALM.old"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "Old.ALM.old"));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(doc.GetPathName(), (dir / "Old.alarm").string());
+    EXPECT_TRUE(doc.IsModified());
+    // No file has that name yet: the first save asks where, proposing it.
+    doc.Modify();
+    EXPECT_EQ(ui.proposals, std::vector<std::string>{(dir / "Old.alarm").string()});
+}
+
+TEST_F(Document, ClosingAsksAboutSnoozingAlarms) {
+    for (const char* name : {"a", "b", "c"})
+        AddAlarm(name, "2024-05-06 09:00").chronos.SetSnoozeExpiration(DT("2024-05-06 08:30"));
+    ui.confirm = Answer::YesToAll;
+    EXPECT_TRUE(doc.CanClose());
+    EXPECT_EQ(ui.questions, 1);
+    ui.confirm = Answer::Yes;
+    EXPECT_TRUE(doc.CanClose());
+    EXPECT_EQ(ui.questions, 4);
+    ui.confirm = Answer::No;
+    EXPECT_FALSE(doc.CanClose());
+
+    // An open event window refuses before any later question.
+    SetNow("2024-05-06 09:00");
+    doc.GetAlarm(1).DoEvent(windows, [] {});
+    ui.questions = 0;
+    ui.confirm = Answer::Yes;
+    EXPECT_FALSE(doc.CanClose());
+    EXPECT_EQ(ui.questions, 1);
+    EXPECT_EQ(ui.shown.back().stringId, 1501);
+}
+
+TEST_F(Document, SessionEndSnoozesOpenWindowsAndSaves) {
+    CAlarmDoc snoozing(ui, timer, windows, {true, true, DocumentSettings::Snooze, 5000});
+    snoozing.SetPathName((dir / "session.alarm").string());
+    ui.savePath = snoozing.GetPathName();
+    for (const char* name : {"a", "b"}) {
+        auto a = std::make_unique<CAlarm>();
+        a->name = name;
+        a->chronos.BeginChange();
+        a->chronos.EndChange(); // once, at 08:30
+        snoozing.Add(std::move(a));
+    }
+    SetNow("2024-05-06 08:30");
+    snoozing.GetAlarm(0).DoEvent(windows, [] {});
+    snoozing.GetAlarm(1).DoEvent(windows, [] {});
+    windows.windows.back()->snoozeEnabled = false;
+    EXPECT_TRUE(snoozing.QueryEndSession());
+    EXPECT_TRUE(snoozing.GetAlarm(0).chronos.IsSnoozing());
+    EXPECT_FALSE(snoozing.GetAlarm(1).chronos.IsSnoozing());
+    EXPECT_FALSE(snoozing.IsModified());
+    EXPECT_TRUE(fs::exists(dir / "session.alarm"));
+
+    // With Prompt an open window refuses the session end.
+    snoozing.GetAlarm(0).chronos.CancelSnooze();
+    CAlarm& c = AddAlarm("c", "2024-05-06 08:00");
+    c.DoEvent(windows, [] {});
+    EXPECT_FALSE(doc.QueryEndSession());
+    EXPECT_EQ(ui.shown.back().stringId, 1501);
+}
+
+} // namespace
