@@ -35,7 +35,7 @@ std::string BuildXml(const AlarmList& alarms) {
     WriteCalendarXml(out);
     out.Close();
     out.Open("alarms");
-    Brask::MyLog("Writing %d alarms...", static_cast<int>(alarms.size()));
+    Brask::LogPrintf("Writing %d alarms...", static_cast<int>(alarms.size()));
     for (const auto& alarm : alarms)
         alarm->WriteXml(out);
     out.Close();
@@ -50,10 +50,10 @@ bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* e
         std::string reason;
         const SafeFile::Result result = SafeFile::WriteAtomically(path, text, &reason);
         if (result == SafeFile::Result::Ok) return true;
-        Brask::MyLog("\tDocument::SaveFile() failed: %s", reason.c_str());
+        Brask::LogPrintf("\tDocument::SaveFile() failed: %s", reason.c_str());
         SetError(error, reason);
         if (result != SafeFile::Result::CouldNotOpen || attempt >= options.attempts) return false;
-        Brask::MyLog("\t\tWaiting and retrying...");
+        Brask::LogPrintf("\t\tWaiting and retrying...");
         std::this_thread::sleep_for(options.retryWait);
     }
 }
@@ -74,7 +74,7 @@ bool ReadDocument(const tinyxml2::XMLDocument& doc, AlarmList& alarms, IMessageS
         SetError(error, "the document has no version number");
         return false;
     }
-    Brask::MyLog("doc archive version = %u, THIS_VERSION = %u", version, kDocumentVersion);
+    Brask::LogPrintf("doc archive version = %u, THIS_VERSION = %u", version, kDocumentVersion);
     if (version < 1 || version > kDocumentVersion) {
         SetError(error, "document version " + std::to_string(version) + " is not supported");
         return false;
@@ -90,13 +90,13 @@ bool ReadDocument(const tinyxml2::XMLDocument& doc, AlarmList& alarms, IMessageS
             try {
                 alarms.push_back(std::make_unique<CAlarm>(*e, messages, applications));
             } catch (const AlarmSchemaError& schema) {
-                Brask::MyLog("\tAlarm dropped: %s", schema.what());
+                Brask::LogPrintf("\tAlarm dropped: %s", schema.what());
                 messages.Show({Strings::kIncorrectSchema, "an unnamed file contains an incorrect schema.",
                                MessageIcon::Warning});
             } catch (const FileFormatError&) {
                 throw;
             } catch (const std::exception& other) {
-                Brask::MyLog("\tAlarm dropped: %s", other.what());
+                Brask::LogPrintf("\tAlarm dropped: %s", other.what());
                 messages.Show({Strings::kUnknownAlarmReadError,
                                "Unknown error occurred when reading an alarm from the file.",
                                MessageIcon::Warning});
@@ -130,7 +130,7 @@ bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messa
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLError loaded = doc.LoadFile(path.c_str());
     if (loaded != tinyxml2::XML_SUCCESS) {
-        Brask::MyLog("\tError opening file %s", path.c_str());
+        Brask::LogPrintf("\tError opening file %s", path.c_str());
         SetError(error, loaded == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
                                 loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED
                             ? "cannot open the file"
@@ -138,7 +138,7 @@ bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messa
         return false;
     }
     if (!ReadDocument(doc, alarms, messages, error)) {
-        Brask::MyLog("\tError opening file %s", path.c_str());
+        Brask::LogPrintf("\tError opening file %s", path.c_str());
         return false;
     }
     return true;

@@ -239,7 +239,7 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages, Applicat
         if (const XMLElement* application = runElement->FirstChildElement("application")) {
             run.application = Xml::Text(application);
             if (!is_template && chronos.Repeats() && applications.IsMissing(run.application)) {
-                Brask::MyLog("\t\tCannot find application to run '%s'", run.application.c_str());
+                Brask::LogPrintf("\t\tCannot find application to run '%s'", run.application.c_str());
                 messages.Show(
                     {Strings::kApplicationMissing,
                      "Alarm \"" + name + "\" specifies an application that does not exist:\n\n" +

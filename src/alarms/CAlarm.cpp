@@ -35,17 +35,17 @@ CAlarm::CAlarm(const CAlarm& source)
     snooze_recent = Interval(Interval::Minutes, 10);
     chronos.SetDefaultBase();
     if (source.default_template) {
-        Brask::MyLog(
+        Brask::LogPrintf(
             "Creating alarm from the default template, so round current time to the next half hour.");
     } else {
-        Brask::MyLog("Not creating alarm from the default template, so use source alarm's time unchanged.");
+        Brask::LogPrintf("Not creating alarm from the default template, so use source alarm's time unchanged.");
         chronos.BeginChange();
         chronos.SetTimeOfDay(source.chronos.GetBase().GetHour(), source.chronos.GetBase().GetMinute());
         chronos.EndChange();
     }
     const COleDateTime today = DateOf(COleDateTime::GetCurrentTime());
     if (chronos.GetDurationType() == DTDuration::Until && chronos.GetUntil() < today) {
-        Brask::MyLog("Alarm '%s' is being copied. Setting the Until date to today.", name.c_str());
+        Brask::LogPrintf("Alarm '%s' is being copied. Setting the Until date to today.", name.c_str());
         chronos.SetUntil(today);
     }
     run = source.run;
@@ -81,7 +81,7 @@ void CAlarm::CheckEventDlg() {
     } else {
         chronos.CancelSnooze();
     }
-    Brask::MyLog("CAlarm::CheckEventDlg: Alarm \"%s\": DELETING event dlg and setting ptr to NULL.",
+    Brask::LogPrintf("CAlarm::CheckEventDlg: Alarm \"%s\": DELETING event dlg and setting ptr to NULL.",
                  name.c_str());
     event_dlg.reset();
 }
@@ -114,9 +114,9 @@ bool CAlarm::IsEarlierThan(CAlarm* other) {
 }
 
 void CAlarm::DoEvent(IEventWindowFactory& windows, const std::function<void()>& notifyClosed) {
-    Brask::MyLog("CAlarm::DoEvent: Alarm '%s'", name.c_str());
+    Brask::LogPrintf("CAlarm::DoEvent: Alarm '%s'", name.c_str());
     if (HasEventDlg()) {
-        Brask::MyLog("\tAlarm '%s' already has an active event dialog.", name.c_str());
+        Brask::LogPrintf("\tAlarm '%s' already has an active event dialog.", name.c_str());
         chronos.CatchUp();
         return;
     }

@@ -75,7 +75,7 @@ void CAlarmDoc::Add(std::unique_ptr<CAlarm> alarm) {
     m_alarms.push_back(std::move(alarm));
     m_ui.UpdateAllViews(*this, Hint::kAdded, added);
     m_modified = true;
-    Brask::MyLog("CAlarmDoc::Add: RestartDelayer()");
+    Brask::LogPrintf("CAlarmDoc::Add: RestartDelayer()");
     RestartDelayer();
 }
 
@@ -120,18 +120,18 @@ void CAlarmDoc::Modify() {
     }
     const std::string folder = m_ui.DocumentsFolder();
     if (folder.empty()) {
-        Brask::MyLog("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) failed");
-        Brask::MyLog("CAlarmDoc::Modify(): Can't get special-folder-path, so prompt the user.");
+        Brask::LogPrintf("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) failed");
+        Brask::LogPrintf("CAlarmDoc::Modify(): Can't get special-folder-path, so prompt the user.");
         DoFileSave();
         return;
     }
-    Brask::MyLog("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) returned '%s'", folder.c_str());
+    Brask::LogPrintf("SHGetSpecialFolderPath(CSIDL_MYDOCUMENTS) returned '%s'", folder.c_str());
     const std::string path = (fs::path(folder) / "MyAlarms.alarm").string();
     if (!FileExists(path)) {
-        Brask::MyLog("CAlarmDoc::Modify(): File '%s' doesn't exist yet, so save it.", path.c_str());
+        Brask::LogPrintf("CAlarmDoc::Modify(): File '%s' doesn't exist yet, so save it.", path.c_str());
         if (OnSaveDocument(path)) SetPathName(path);
     } else {
-        Brask::MyLog("CAlarmDoc::Modify(): File '%s' already exists, so prompt the user for a new filename.",
+        Brask::LogPrintf("CAlarmDoc::Modify(): File '%s' already exists, so prompt the user for a new filename.",
                      path.c_str());
         DoFileSave();
     }
@@ -153,19 +153,19 @@ bool CAlarmDoc::DoSave(const std::string& proposed) {
 bool CAlarmDoc::WriteBackup(const std::string& path, std::string& backup) {
     backup = path + ".recover";
     if (m_write(m_alarms, backup)) return true;
-    Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", backup.c_str());
+    Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", backup.c_str());
     return false;
 }
 
 bool CAlarmDoc::IsVerifiedAlarmFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        Brask::MyLog("\tFile %s does not exist.", path.c_str());
+        Brask::LogPrintf("\tFile %s does not exist.", path.c_str());
         return false;
     }
     std::error_code error;
     if (fs::file_size(fs::path(path), error) == 0 || error) {
-        Brask::MyLog("\tFile %s is zero-length.", path.c_str());
+        Brask::LogPrintf("\tFile %s is zero-length.", path.c_str());
         return false;
     }
     std::string line;
@@ -173,7 +173,7 @@ bool CAlarmDoc::IsVerifiedAlarmFile(const std::string& path) {
     const auto first = line.find_first_not_of(" \t\r\n");
     const std::string trimmed = first == std::string::npos ? "" : line.substr(first);
     if (trimmed.rfind("<?xml ", 0) != 0) {
-        Brask::MyLog("\tFile %s first line \"%s\" is incorrect.", path.c_str(), line.c_str());
+        Brask::LogPrintf("\tFile %s first line \"%s\" is incorrect.", path.c_str(), line.c_str());
         return false;
     }
     return true;
@@ -182,15 +182,15 @@ bool CAlarmDoc::IsVerifiedAlarmFile(const std::string& path) {
 bool CAlarmDoc::OnSaveDocument(const std::string& path) {
     Brask::LogInOut scope("CAlarmDoc::OnSaveDocument");
     if (path.empty()) return false;
-    Brask::MyLog("Setting MRUFile: %s", path.c_str());
+    Brask::LogPrintf("Setting MRUFile: %s", path.c_str());
     m_ui.SetMruFile(path);
     WaitCursorScope waitCursor;
 
     if (!m_write(m_alarms, path)) {
-        Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+        Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
         std::this_thread::sleep_for(m_retryWait);
         if (!m_write(m_alarms, path)) {
-            Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+            Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
             std::string backup;
             if (WriteBackup(path, backup))
                 Show(1621, Fill("Unable to save alarms to %1. (A backup was saved in %2.)\r\rYou can try "
@@ -216,7 +216,7 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
         else
             Show(0, Fill("Unable to save alarms to %1.", path) + tail);
         if (!m_write(m_alarms, path)) {
-            Brask::MyLog("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+            Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
             Show(1620,
                  Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > Save As\" "
                       "command to save the file elsewhere.",
@@ -229,7 +229,7 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
 }
 
 bool CAlarmDoc::OnNewDocument() {
-    Brask::MyLog("CAlarmDoc::OnNewDocument()");
+    Brask::LogPrintf("CAlarmDoc::OnNewDocument()");
     DeleteContents();
     m_path.clear();
     m_modified = false;
@@ -248,7 +248,7 @@ bool CAlarmDoc::OpenDocument(const std::string& path) {
 
 bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     Brask::LogInOut scope("CAlarmDoc::OnOpenDocument");
-    Brask::MyLog("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
+    Brask::LogPrintf("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
     if (!FileExists(path)) {
         Show(1415, Fill("The file %1 does not exist.", path));
         return false;
@@ -273,7 +273,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
         }
         for (const UserMessage& m : reported.messages)
             m_ui.ShowMessage(m);
-        Brask::MyLog("\tError opening file %s", path.c_str());
+        Brask::LogPrintf("\tError opening file %s", path.c_str());
         m_ui.SetMruFile("");
         m_modified = false;
         FileNew();
@@ -290,7 +290,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     } messages(m_ui);
     std::string reason;
     if (!AlarmFile::ReadFromXML(m_alarms, path, messages, &reason)) {
-        Brask::MyLog("\tError opening file %s: %s", path.c_str(), reason.c_str());
+        Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
         m_modified = false;
         FileNew();
         Show(Strings::kIncorrectSchema, Fill("%1 contains an incorrect schema.", path), MessageIcon::Warning);
@@ -316,13 +316,13 @@ void CAlarmDoc::OnCloseDocument() {
 bool CAlarmDoc::CanClose() {
     Brask::LogInOut scope("CAlarmDoc::CanClose");
     if (!m_ui.HasMainWindow()) {
-        Brask::MyLog("\tReturn true");
+        Brask::LogPrintf("\tReturn true");
         return true;
     }
     const bool ending = m_ui.IsEndingSession();
-    Brask::MyLog("_bQueryEndSession is %s", ending ? "set. Closing..." : "reset. Checking...");
+    Brask::LogPrintf("_bQueryEndSession is %s", ending ? "set. Closing..." : "reset. Checking...");
     if (ending) {
-        Brask::MyLog("\tReturn true");
+        Brask::LogPrintf("\tReturn true");
         return true;
     }
     bool ask = true;
@@ -334,7 +334,7 @@ bool CAlarmDoc::CanClose() {
                     "Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
                     "window by clicking the Snooze or Off button, then try to close again.",
                     a->name));
-            Brask::MyLog("\tReturn false");
+            Brask::LogPrintf("\tReturn false");
             return false;
         }
         if (ask && a->chronos.IsSnoozing() && m_settings.confirmIfSnoozing) {
@@ -346,13 +346,13 @@ bool CAlarmDoc::CanClose() {
                                          a->name),
                                     m_settings.messageBoxBeep);
             if (answer == Answer::No || answer == Answer::Cancel) {
-                Brask::MyLog("\tReturn false");
+                Brask::LogPrintf("\tReturn false");
                 return false;
             }
             if (answer == Answer::YesToAll) ask = false;
         }
     }
-    Brask::MyLog("\tReturn true");
+    Brask::LogPrintf("\tReturn true");
     return true;
 }
 
@@ -379,19 +379,19 @@ bool CAlarmDoc::QueryEndSession() {
         if (!a->HasEventDlg()) continue;
         switch (m_settings.closeAction) {
         case DocumentSettings::Off:
-            Brask::MyLog("Alarm %s has active event. Dismissing...", a->name.c_str());
+            Brask::LogPrintf("Alarm %s has active event. Dismissing...", a->name.c_str());
             a->GetEventDlg()->CloseAsOff();
             m_modified = true;
-            if (a->HasEventDlg()) Brask::MyLog("Error: event window not closed");
+            if (a->HasEventDlg()) Brask::LogPrintf("Error: event window not closed");
             break;
         case DocumentSettings::Snooze:
-            Brask::MyLog("Alarm %s has active event. Snoozing...", a->name.c_str());
+            Brask::LogPrintf("Alarm %s has active event. Snoozing...", a->name.c_str());
             a->GetEventDlg()->SnoozeOrDismiss();
             m_modified = true;
-            if (a->HasEventDlg()) Brask::MyLog("Error: event window not closed");
+            if (a->HasEventDlg()) Brask::LogPrintf("Error: event window not closed");
             break;
         default:
-            Brask::MyLog("Event \"%s\" is open. Session cannot be ended.", a->name.c_str());
+            Brask::LogPrintf("Event \"%s\" is open. Session cannot be ended.", a->name.c_str());
             Show(
                 1501,
                 Fill(
@@ -402,11 +402,11 @@ bool CAlarmDoc::QueryEndSession() {
         }
     }
     if (m_modified) Modify();
-    Brask::MyLog("Session can be ended.");
+    Brask::LogPrintf("Session can be ended.");
     return true;
 }
 
 void CAlarmDoc::EndSession(bool ending) {
     Brask::LogInOut scope("CAlarmDoc::EndSession");
-    if (!ending) Brask::MyLog("CAlarmDoc::EndSession: Canceling an end-session.");
+    if (!ending) Brask::LogPrintf("CAlarmDoc::EndSession: Canceling an end-session.");
 }

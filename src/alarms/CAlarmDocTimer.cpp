@@ -35,24 +35,24 @@ void CAlarmDoc::StartDelayer() {
     CAlarm* next = FindNextAlarm();
     m_ui.UpdateTray(next);
     if (!next) {
-        Brask::MyLog("\tNo \"next\" alarm (pNext == nullptr), so don't start delayer.");
+        Brask::LogPrintf("\tNo \"next\" alarm (pNext == nullptr), so don't start delayer.");
         return;
     }
     const COleDateTime t = next->GetNextEventTime();
-    Brask::MyLog("\tNext alarm to go off: \"%s\" at %s", next->name.c_str(), t.ToIsoString().c_str());
+    Brask::LogPrintf("\tNext alarm to go off: \"%s\" at %s", next->name.c_str(), t.ToIsoString().c_str());
     const COleDateTime now = COleDateTime::GetCurrentTime();
     COleDateTime target = t;
     if ((t - now).GetTotalSeconds() <= 0) {
         const std::int64_t late = (now - t).GetTotalSeconds();
-        Brask::MyLog("\tTime span difference = -%s (-%lf seconds)", Clock(late).c_str(),
+        Brask::LogPrintf("\tTime span difference = -%s (-%lf seconds)", Clock(late).c_str(),
                      static_cast<double>(late));
         target = now + COleDateTimeSpan(0, 0, 0, 1);
     }
     // A wait never lasts past the next midnight, where the timer checks and re-arms.
     const COleDateTime tomorrow = DateOf(now) + COleDateTimeSpan(1, 0, 0, 0);
     if (t > tomorrow) target = tomorrow;
-    Brask::MyLog("\tTime until next event: %s", Clock((target - now).GetTotalSeconds()).c_str());
-    if (!m_timer.StartAt(target)) Brask::MyLog("RegisterWaitForSingleObject() failed. Why? How??");
+    Brask::LogPrintf("\tTime until next event: %s", Clock((target - now).GetTotalSeconds()).c_str());
+    if (!m_timer.StartAt(target)) Brask::LogPrintf("RegisterWaitForSingleObject() failed. Why? How??");
 }
 
 void CAlarmDoc::StopDelayer() {
@@ -88,7 +88,7 @@ void CAlarmDoc::CheckAlarmsForEvents() {
             continue;
         }
         if (alarm->HasClosedEventDlg()) {
-            Brask::MyLog(
+            Brask::LogPrintf(
                 "CAlarmDoc::CheckAlarmsForEvents: Alarm \"%s\": Event dlg was dismissed and alarm WILL be "
                 "dirty. Setting doc to dirty.",
                 alarm->name.c_str());
@@ -129,30 +129,30 @@ void CAlarmDoc::CheckAlarmsForEvents() {
 
 void CAlarmDoc::OnAlarmPause() {
     m_bDelayerPaused = true;
-    Brask::MyLog("CAlarmDoc::OnAlarmPause(): m_bDelayerPaused = %#x",
+    Brask::LogPrintf("CAlarmDoc::OnAlarmPause(): m_bDelayerPaused = %#x",
                  static_cast<unsigned>(m_bDelayerPaused));
     RestartDelayer();
 }
 
 void CAlarmDoc::OnAlarmResume() {
     m_bDelayerPaused = false;
-    Brask::MyLog("CAlarmDoc::OnAlarmResume(): m_bDelayerPaused = %#x",
+    Brask::LogPrintf("CAlarmDoc::OnAlarmResume(): m_bDelayerPaused = %#x",
                  static_cast<unsigned>(m_bDelayerPaused));
     RestartDelayer();
 }
 
 void CAlarmDoc::ComputerSleeping() {
     Brask::LogInOut scope("CAlarmDoc::ComputerSleeping");
-    Brask::MyLog("\tComputer %s running", m_computerRunning ? "IS" : "IS NOT");
+    Brask::LogPrintf("\tComputer %s running", m_computerRunning ? "IS" : "IS NOT");
     m_computerRunning = false;
     RestartDelayer();
 }
 
 void CAlarmDoc::ComputerRunning() {
     Brask::LogInOut scope("CAlarmDoc::ComputerRunning");
-    Brask::MyLog("\tComputer %s running", m_computerRunning ? "IS" : "IS NOT");
+    Brask::LogPrintf("\tComputer %s running", m_computerRunning ? "IS" : "IS NOT");
     m_computerRunning = true;
     const int seconds = m_settings.delayAfterResumeMs / 1000;
     if (!m_timer.StartAt(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 0, seconds)))
-        Brask::MyLog("RegisterWaitForSingleObject() failed. Why? How??");
+        Brask::LogPrintf("RegisterWaitForSingleObject() failed. Why? How??");
 }

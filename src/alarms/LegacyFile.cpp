@@ -154,7 +154,7 @@ void ReadCalendar(CArchiveReader& ar, std::uint16_t d) {
 }
 
 void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
-    Brask::MyLog("alarm archive version = %u, THIS_VERSION = %u", v, CAlarm::kVersion);
+    Brask::LogPrintf("alarm archive version = %u, THIS_VERSION = %u", v, CAlarm::kVersion);
     if (v < 3 || v > 30) throw ArchiveError(ArchiveError::BadSchema, "alarm version " + std::to_string(v));
     if (v == 3) ar.Word();
     if (v >= 15) {
@@ -162,7 +162,7 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
         a.default_template = ar.Byte() != 0;
     }
     a.name = ar.String();
-    Brask::MyLog("\treading alarm \"%s\"", a.name.c_str());
+    Brask::LogPrintf("\treading alarm \"%s\"", a.name.c_str());
     a.message = ar.String();
     if (v >= 9) {
         a.message_rtf = ar.ByteArray();
@@ -276,7 +276,7 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
     Brask::LogInOut scope("CAlarmDoc::Serialize(read)");
     const std::uint16_t v = ar.Word();
     doc.version = v;
-    Brask::MyLog("doc archive version = %u, THIS_VERSION = %u", v, kDocumentVersion);
+    Brask::LogPrintf("doc archive version = %u, THIS_VERSION = %u", v, kDocumentVersion);
     if (v == 0 || v > kDocumentVersion)
         throw ArchiveError(ArchiveError::BadSchema, "document version " + std::to_string(v));
 
@@ -299,7 +299,7 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
         const std::uint16_t count = ar.Word();
         for (int i = 0; i < count; ++i) {
             const std::uint16_t viewVersion = ar.Word();
-            Brask::MyLog("view archive version = %u", viewVersion);
+            Brask::LogPrintf("view archive version = %u", viewVersion);
             if (viewVersion != 1) throw ArchiveError(ArchiveError::BadSchema, "view version");
             doc.views.emplace_back(i, ReadListBlock(ar));
         }
@@ -324,7 +324,7 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
             if (doc.converted && progress) progress(i, count);
             const auto schema = ar.ObjectTag("CAlarm");
             if (!schema) {
-                Brask::MyLog("Loaded alarm %d of %u from archive and got NULL.", i + 1, count);
+                Brask::LogPrintf("Loaded alarm %d of %u from archive and got NULL.", i + 1, count);
                 continue;
             }
             auto alarm = std::make_unique<CAlarm>();

@@ -2,55 +2,167 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <mutex>
-#include <string>
-#include <vector>
 
 namespace Brask {
 
 namespace {
-std::mutex g_mutex;
-LogSink g_sink;
-thread_local int t_depth = 0;
 
-void Emit(const std::string& line) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_sink) g_sink(line);
+std::mutex g_mutex;
+int g_depth = 0;
+
+std::string Vformat(const char* format, va_list args) {
+    // A formatted line holds at most 999 characters.
+    char buffer[1000];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    return buffer;
 }
+
+// UTF-8 to UTF-16 little-endian code units.
+std::string Utf16Le(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto unit = [&](unsigned u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        unsigned c = b;
+        int extra = 0;
+        if (b >= 0xF0)
+            c = b & 0x07, extra = 3;
+        else if (b >= 0xE0)
+            c = b & 0x0F, extra = 2;
+        else if (b >= 0xC0)
+            c = b & 0x1F, extra = 1;
+        else if (b >= 0x80)
+            c = 0xFFFD;
+        ++i;
+        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+            c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-void SetLogSink(LogSink sink) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_sink = std::move(sink);
+std::string MyTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%a %d %b %Y %H:%M:%S", &local);
+    return buffer;
 }
 
-bool IsLogging() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return static_cast<bool>(g_sink);
+MyLog& MyLog::Get() {
+    static MyLog log;
+    if (!log.m_headerWritten) log.WriteHeader();
+    return log;
 }
 
-void MyLog(const char* format, ...) {
-    if (!IsLogging()) return;
+void MyLog::SetPath(const std::string& path) {
+    if (m_path.empty()) {
+        m_path = path;
+        if (m_echo) m_echo("Log file: " + path);
+    } else if (m_echo) {
+        m_echo("Warning: log file path already set to " + m_path + ".\n\tNot setting it to " + path + ".");
+    }
+}
+
+void MyLog::Reset() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    m_path.clear();
+    m_enabled = false;
+    m_headerWritten = false;
+    m_recycler = nullptr;
+    m_headerLines = nullptr;
+    m_echo = nullptr;
+    g_depth = 0;
+}
+
+void MyLog::WriteHeader() {
+    m_headerWritten = true;
+    if (!m_enabled || m_path.empty()) return;
+    std::ifstream previous(m_path);
+    if (previous) {
+        previous.close();
+        Write("Recycling " + m_path + "...");
+        // The line above went to the old file; recycle it with the file.
+        const bool recycled = m_recycler ? m_recycler(m_path) : false;
+        if (!recycled && std::remove(m_path.c_str()) != 0 && m_echo) m_echo("Error deleting file: " + m_path);
+    }
+    if (m_echo) m_echo("Logging to " + m_path);
+    if (m_headerLines)
+        for (const std::string& line : m_headerLines())
+            Write(line);
+}
+
+void MyLog::Append(const std::string& line) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (m_echo) m_echo(line);
+    std::ofstream file(m_path, std::ios::binary | std::ios::app);
+    if (!file) {
+        if (m_echo) m_echo("Error opening file: " + m_path);
+        return;
+    }
+    const std::string bytes = Utf16Le(line);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void MyLog::Write(const std::string& text) {
+    if (!m_enabled || m_path.empty()) return;
+    Append("[" + MyTimeText() + "] " + text + "\r\n");
+}
+
+void MyLog::Printf(const char* format, ...) {
+    if (!m_enabled) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::vector<char> buffer(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    const std::string text = Vformat(format, args);
     va_end(args);
-    Emit(std::string(static_cast<std::size_t>(t_depth) * 2, ' ') + buffer.data());
+    Write(text);
 }
 
-LogInOut::LogInOut(const char* name) : m_name(name) {
-    MyLog("%s -->", m_name);
-    ++t_depth;
+void LogPrintf(const char* format, ...) {
+    MyLog& log = MyLog::Get();
+    if (!log.IsEnabled()) return;
+    va_list args;
+    va_start(args, format);
+    const std::string text = Vformat(format, args);
+    va_end(args);
+    log.Write(text);
+}
+
+LogInOut::LogInOut(const char* name, bool withTime) : m_name(name), m_withTime(withTime) {
+    MyLog& log = MyLog::Get();
+    if (!log.IsEnabled()) {
+        ++g_depth;
+        return;
+    }
+    const std::string stamp = m_withTime ? "[" + MyTimeText() + "] " : "";
+    log.Write(stamp + " -->" + std::string(static_cast<std::size_t>(2 * g_depth), ' ') + "[" + m_name +
+              "()]");
+    ++g_depth;
 }
 
 LogInOut::~LogInOut() {
-    --t_depth;
-    MyLog("<-- %s", m_name);
+    --g_depth;
+    MyLog& log = MyLog::Get();
+    if (!log.IsEnabled()) return;
+    const std::string stamp = m_withTime ? "[" + MyTimeText() + "] " : "";
+    log.Write(stamp + "<-- " + std::string(static_cast<std::size_t>(2 * g_depth), ' ') + "[" + m_name +
+              "()]");
 }
 
 } // namespace Brask

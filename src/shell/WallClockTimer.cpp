@@ -48,7 +48,7 @@ std::time_t WallClockTimer::LocalToInstant(const COleDateTime& t) {
 }
 
 WallClockTimer::WallClockTimer() : m_fd(::timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK)) {
-    if (m_fd < 0) MyLog("timerfd_create() failed: %d", errno);
+    if (m_fd < 0) LogPrintf("timerfd_create() failed: %d", errno);
 }
 
 WallClockTimer::~WallClockTimer() {
