@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml2-dev libical-dev
   clang-14 libclang-rt-14-dev
+  qt6-base-dev qtkeychain-qt6-dev libgl-dev
 )
 
 missing=()

@@ -1,0 +1,44 @@
+#pragma once
+// Where the SMTP password lives: never in the settings file. The desktop's
+// secret service when one answers (QtKeychain), otherwise a file that only
+// the user can read.
+
+#include <optional>
+#include <string>
+
+namespace Brask {
+
+class ISecretStore {
+public:
+    virtual ~ISecretStore() = default;
+    virtual std::optional<std::string> ReadPassword() = 0;
+    virtual bool WritePassword(const std::string& password) = 0;
+    virtual void DeletePassword() = 0;
+};
+
+// A file of mode 0600 (created so, never readable by others for a moment).
+class FileSecretStore final : public ISecretStore {
+public:
+    explicit FileSecretStore(std::string path) : m_path(std::move(path)) {}
+    std::optional<std::string> ReadPassword() override;
+    bool WritePassword(const std::string& password) override;
+    void DeletePassword() override;
+
+private:
+    std::string m_path;
+};
+
+// The desktop's secret service through QtKeychain; falls back to the file
+// store when no service answers.
+class KeychainSecretStore final : public ISecretStore {
+public:
+    explicit KeychainSecretStore(ISecretStore& fallback) : m_fallback(fallback) {}
+    std::optional<std::string> ReadPassword() override;
+    bool WritePassword(const std::string& password) override;
+    void DeletePassword() override;
+
+private:
+    ISecretStore& m_fallback;
+};
+
+} // namespace Brask

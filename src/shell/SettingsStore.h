@@ -1,0 +1,75 @@
+#pragma once
+// The user's settings, kept with QSettings for "Kestrune"/"Belvane" (on
+// Windows exactly the registry key of old; on Linux the user's configuration
+// folder), the subkeys as groups. The options are read once into a plain
+// struct that the rest of the program receives; only this class knows QSettings.
+
+#include "FontRecord.h"
+#include "SecretStore.h"
+
+#include <QSettings>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Brask {
+
+struct Options {
+    // General
+    bool openLastFile = true;
+    bool confirmDeletes = true;
+    bool confirmIfSnoozing = true;
+    bool messageBoxBeep = true;
+    // Main window
+    bool displayMainWindowOnStartup = false;
+    bool useShortDateFormat = false;
+    std::optional<FontRecord> listFont; // none: the system's icon-title font
+    // Events
+    int closeAction = 0; // 0 Prompt, 1 Snooze, 2 Off
+    int eventWindowDelayMs = 1000;
+    int delayAfterResumeMs = 5000;
+    // Mail
+    int useMail = 0; // 0 none, 1 or 2 the system mail program, 3 SMTP
+    std::string defaultProfile;
+    std::string smtpServer;
+    int smtpPort = 25;
+    std::string smtpAccount;
+    std::string smtpPassword;
+    std::string smtpName;
+    std::string smtpAddress;
+};
+
+class SettingsStore {
+public:
+    enum class Group { General, MainWindow, Events, Mail };
+
+    SettingsStore(QSettings& settings, ISecretStore& secrets) : m_settings(settings), m_secrets(secrets) {}
+
+    Options Load();
+    void Save(const Options& options, Group group);
+
+    // The start-up upgrades of values left by older versions. showOutlookWarning
+    // shows message 20039.
+    void RunUpgrades(const std::function<void()>& showOutlookWarning);
+
+    bool GetRunBefore();
+    void SetRunBefore(bool runBefore);
+    std::string GetMruFile();
+    void SetMruFile(const std::string& path);
+
+private:
+    bool ReadBool(const QString& name, bool fallback);
+    int ReadInt(const QString& name, int fallback);
+    std::string ReadText(const QString& name);
+    std::string LoadPassword();
+
+    QSettings& m_settings;
+    ISecretStore& m_secrets;
+};
+
+// The earlier protected form of the password: Base64 of a two-character
+// marker, the password and two digits; shorter texts are taken as they are.
+std::string DecodeOldPassword(const std::string& base64);
+
+} // namespace Brask

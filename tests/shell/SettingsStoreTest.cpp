@@ -1,0 +1,237 @@
+#include "SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Settings : public ::testing::Test {
+protected:
+    Settings() : dir(fs::temp_directory_path() / ("belvane-settings-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Settings() override { fs::remove_all(dir); }
+
+    std::string FileText() {
+        qt.sync();
+        std::ifstream in(dir / "Belvane.conf");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+    QSettings qt{QString::fromStdString((dir / "Belvane.conf").string()), QSettings::IniFormat};
+    Brask::FileSecretStore secrets{(dir / "smtp-password").string()};
+    Brask::SettingsStore store{qt, secrets};
+};
+
+TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
+    const Brask::Options o = store.Load();
+    EXPECT_TRUE(o.openLastFile && o.confirmDeletes && o.confirmIfSnoozing && o.messageBoxBeep);
+    EXPECT_FALSE(o.displayMainWindowOnStartup || o.useShortDateFormat);
+    EXPECT_FALSE(o.listFont.has_value());
+    EXPECT_EQ(o.closeAction, 0);
+    EXPECT_EQ(o.eventWindowDelayMs, 1000);
+    EXPECT_EQ(o.delayAfterResumeMs, 5000);
+    EXPECT_EQ(o.useMail, 0);
+    EXPECT_EQ(o.smtpPort, 25);
+    EXPECT_EQ(o.smtpPassword, "");
+    EXPECT_FALSE(store.GetRunBefore());
+    EXPECT_EQ(store.GetMruFile(), "");
+}
+
+TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
+    Brask::Options o;
+    o.openLastFile = false;
+    o.messageBoxBeep = false;
+    o.useShortDateFormat = true;
+    o.listFont = Brask::FontRecord{-12, 0, 0, 0, 700, 1, 0, 0, 0, 0, 0, 0, 0, u"DejaVu Sans"};
+    o.closeAction = 2;
+    o.eventWindowDelayMs = 0;
+    o.delayAfterResumeMs = 60000;
+    o.useMail = 3;
+    o.smtpServer = "smtp.example.org";
+    o.smtpPort = 587;
+    o.smtpAccount = "ann";
+    o.smtpPassword = "s3cret p\xC3\xA4ss";
+    o.smtpName = "Ann Lee";
+    o.smtpAddress = "ann@example.org";
+    for (auto g : {Brask::SettingsStore::Group::General, Brask::SettingsStore::Group::MainWindow,
+                   Brask::SettingsStore::Group::Events, Brask::SettingsStore::Group::Mail})
+        store.Save(o, g);
+    store.SetMruFile("/home/ann/MyAlarms.alarm");
+    store.SetRunBefore(true);
+
+    QSettings reopened(QString::fromStdString((dir / "Belvane.conf").string()), QSettings::IniFormat);
+    Brask::SettingsStore again(reopened, secrets);
+    const Brask::Options back = again.Load();
+    EXPECT_FALSE(back.openLastFile);
+    EXPECT_FALSE(back.messageBoxBeep);
+    EXPECT_TRUE(back.useShortDateFormat);
+    EXPECT_EQ(back.listFont, o.listFont);
+    EXPECT_EQ(back.closeAction, 2);
+    EXPECT_EQ(back.eventWindowDelayMs, 0);
+    EXPECT_EQ(back.delayAfterResumeMs, 60000);
+    EXPECT_EQ(back.useMail, 3);
+    EXPECT_EQ(back.smtpServer, o.smtpServer);
+    EXPECT_EQ(back.smtpPort, 587);
+    EXPECT_EQ(back.smtpAccount, "ann");
+    EXPECT_EQ(back.smtpPassword, o.smtpPassword);
+    EXPECT_EQ(back.smtpName, "Ann Lee");
+    EXPECT_EQ(back.smtpAddress, o.smtpAddress);
+    EXPECT_EQ(again.GetMruFile(), "/home/ann/MyAlarms.alarm");
+    EXPECT_TRUE(again.GetRunBefore());
+    EXPECT_EQ(FileText().find("s3cret"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "smtp-password").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Settings, OlderPasswordFormsMoveToTheSecretStore) {
+    struct Case {
+        const char* name;
+        const char* key;
+        QVariant value;
+        std::string password;
+    } cases[] = {
+        {"plain SMTPq", "SMTPq", QString::fromLatin1("plain one"), "plain one"},
+        {"Base64 SMTPp", "SMTPp", QByteArray("YmFzZTY0IHR3bw=="), "base64 two"},
+        {"marked SMTPr", "SMTPr", QString::fromLatin1(QByteArray("XYmarked three42").toBase64()),
+         "marked three"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        secrets.DeletePassword();
+        qt.clear();
+        qt.setValue(QString::fromLatin1(c.key), c.value);
+        store.RunUpgrades({});
+        EXPECT_EQ(store.Load().smtpPassword, c.password);
+        EXPECT_FALSE(qt.contains(QString::fromLatin1(c.key)));
+        EXPECT_EQ(FileText().find(c.password), std::string::npos);
+    }
+    EXPECT_EQ(Brask::DecodeOldPassword(QByteArray("ab").toBase64().toStdString()), "ab");
+}
+
+TEST_F(Settings, StartUpUpgrades) {
+    qt.beginGroup(QStringLiteral("ViewAlarms"));
+    qt.setValue(QStringLiteral("NumberColumns"), 6);
+    for (int n = 0; n < 6; ++n)
+        qt.setValue(QStringLiteral("ColumnWidth%1").arg(n), 10 + n);
+    qt.endGroup();
+    qt.setValue(QStringLiteral("UseMail"), 1);
+    qt.setValue(QStringLiteral("DefaultProfile"), QStringLiteral("Outlook"));
+    qt.setValue(QStringLiteral("OnTop"), 1);
+    Brask::FontRecord narrow{-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, u""};
+    std::string bytes = narrow.ToBytes().substr(0, 28) + std::string("Caf\xE9", 4) + std::string(28, '\0');
+    qt.setValue(QStringLiteral("DisplayFont"), QByteArray::fromStdString(bytes));
+
+    int warnings = 0;
+    store.RunUpgrades([&] { ++warnings; });
+    store.RunUpgrades([&] { ++warnings; });
+    EXPECT_EQ(warnings, 1);
+
+    qt.beginGroup(QStringLiteral("ViewAlarms"));
+    EXPECT_EQ(qt.value(QStringLiteral("NumberColumns")).toInt(), 8);
+    const int widths[] = {10, 11, 12, 200, 80, 13, 14, 15};
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(qt.value(QStringLiteral("ColumnWidth%1").arg(n)).toInt(), widths[n]) << n;
+    EXPECT_EQ(qt.value(QStringLiteral("ColumnOrder3")).toInt(), 6);
+    EXPECT_EQ(qt.value(QStringLiteral("ColumnOrder6")).toInt(), 4); // column 4's default order moved with it
+    qt.endGroup();
+    EXPECT_FALSE(qt.contains(QStringLiteral("OnTop")));
+    EXPECT_FALSE(qt.contains(QStringLiteral("DisplayFont")));
+
+    const Brask::Options o = store.Load();
+    EXPECT_EQ(o.useMail, 2);
+    ASSERT_TRUE(o.listFont.has_value());
+    EXPECT_EQ(o.listFont->face, u"Caf\u00e9");
+    EXPECT_EQ(o.listFont->weight, 400);
+}
+
+TEST(FontRecord, CountedForm) {
+    const std::string bytes(92, 'x');
+    const std::string counted = Brask::WithCount(bytes);
+    EXPECT_EQ(counted.size(), 94u);
+    EXPECT_EQ(counted.substr(0, 2), std::string("\x5c\x00", 2));
+    EXPECT_EQ(Brask::WithoutCount(counted), bytes);
+    const std::string big(70000, 'y');
+    EXPECT_EQ(Brask::WithCount(big).substr(0, 6), std::string("\xFF\xFF\x70\x11\x01\x00", 6));
+    EXPECT_EQ(Brask::WithoutCount(Brask::WithCount(big)), big);
+    EXPECT_FALSE(Brask::WithoutCount(std::string("\x10\x00"
+                                                 "ab",
+                                                 4))
+                     .has_value());
+}
+
+} // namespace
+
+#include "MyLog.h"
+#include "ShellLog.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Sets environment variables for one test and puts them back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
+    ScopedEnv env;
+    const fs::path home = fs::temp_directory_path() / ("belvane-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "Desktop");
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "data"); // the trash lives there
+    std::ofstream(home / "config" / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << (home / "Desktop").string() << "\"\n";
+    env.Set("HOME", home.string());
+    env.Set("XDG_CONFIG_HOME", (home / "config").string());
+    env.Set("XDG_DATA_HOME", (home / "data").string());
+    std::ofstream(home / "Desktop" / "alarm.log") << "previous";
+    Brask::MyLog::Get().Reset();
+    Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("hello");
+    const fs::path log = home / "Desktop" / "alarm.log";
+    ASSERT_TRUE(fs::exists(log));
+    std::ifstream in(log, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += bytes[i];
+    EXPECT_NE(text.find("*** Executable: "), std::string::npos);
+    EXPECT_NE(text.find("O/S: "), std::string::npos);
+    EXPECT_NE(text.find("] hello\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("previous"), std::string::npos); // the old file went to the trash
+    EXPECT_TRUE(fs::exists(home / "data" / "Trash" / "files" / "alarm.log"));
+    Brask::MyLog::Get().Reset();
+    fs::remove_all(home);
+}
+
+} // namespace
