@@ -38,7 +38,8 @@ CAlarm::CAlarm(const CAlarm& source)
         Brask::LogPrintf(
             "Creating alarm from the default template, so round current time to the next half hour.");
     } else {
-        Brask::LogPrintf("Not creating alarm from the default template, so use source alarm's time unchanged.");
+        Brask::LogPrintf(
+            "Not creating alarm from the default template, so use source alarm's time unchanged.");
         chronos.BeginChange();
         chronos.SetTimeOfDay(source.chronos.GetBase().GetHour(), source.chronos.GetBase().GetMinute());
         chronos.EndChange();
@@ -82,7 +83,7 @@ void CAlarm::CheckEventDlg() {
         chronos.CancelSnooze();
     }
     Brask::LogPrintf("CAlarm::CheckEventDlg: Alarm \"%s\": DELETING event dlg and setting ptr to NULL.",
-                 name.c_str());
+                     name.c_str());
     event_dlg.reset();
 }
 
@@ -159,20 +160,20 @@ int CAlarm::CompareByName(const CAlarm& other) const {
     return CompareNoCase(name, other.name);
 }
 
-int CAlarm::CompareByDate(const CAlarm& other) const {
+int CAlarm::CompareByTime(const CAlarm& other, const COleDateTime& (DTOffset::*time)() const) const {
     if (const int t = CompareTemplatesFirst(other)) return t;
     if (is_template) return CompareNoCase(name, other.name);
     if (chronos.Repeats() != other.chronos.Repeats()) return chronos.Repeats() ? -1 : 1;
-    if (const int c = CompareTimes(chronos.GetBase(), other.chronos.GetBase())) return c;
+    if (const int c = CompareTimes((chronos.*time)(), (other.chronos.*time)())) return c;
     return CompareNoCase(name, other.name);
 }
 
+int CAlarm::CompareByDate(const CAlarm& other) const {
+    return CompareByTime(other, &DTStepper::GetBase);
+}
+
 int CAlarm::CompareByOffsetDate(const CAlarm& other) const {
-    if (const int t = CompareTemplatesFirst(other)) return t;
-    if (is_template) return CompareNoCase(name, other.name);
-    if (chronos.Repeats() != other.chronos.Repeats()) return chronos.Repeats() ? -1 : 1;
-    if (const int c = CompareTimes(chronos.GetPostOffset(), other.chronos.GetPostOffset())) return c;
-    return CompareNoCase(name, other.name);
+    return CompareByTime(other, &DTOffset::GetPostOffset);
 }
 
 int CAlarm::CompareBySnooze(const CAlarm& other) const {

@@ -160,6 +160,8 @@ public:
 private:
     void ReadXml(const tinyxml2::XMLElement& element, IMessageSink& messages, ApplicationCheck& applications);
     int CompareTemplatesFirst(const CAlarm& other) const;
+    // Alarms with events first, then by the given date-time of the schedule, then by name.
+    int CompareByTime(const CAlarm& other, const COleDateTime& (DTOffset::*time)() const) const;
 
     std::unique_ptr<IEventWindow> event_dlg;
 };

@@ -64,6 +64,20 @@ void CAlarmDoc::Show(int id, const std::string& text, MessageIcon icon) {
     m_ui.ShowMessage({id, text, icon});
 }
 
+void CAlarmDoc::ShowDisplayingEvent(const CAlarm& alarm) {
+    Show(1501, Fill("Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
+                    "window by "
+                    "clicking the Snooze or Off button, then try to close again.",
+                    alarm.name));
+}
+
+void CAlarmDoc::ShowUnableToSave(const std::string& path) {
+    Show(1620, Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > Save As\" "
+                    "command to "
+                    "save the file elsewhere.",
+                    path));
+}
+
 void CAlarmDoc::Traced(const char* what, const CAlarm& alarm) const {
     if (m_trace) m_trace(what, alarm);
 }
@@ -131,8 +145,9 @@ void CAlarmDoc::Modify() {
         Brask::LogPrintf("CAlarmDoc::Modify(): File '%s' doesn't exist yet, so save it.", path.c_str());
         if (OnSaveDocument(path)) SetPathName(path);
     } else {
-        Brask::LogPrintf("CAlarmDoc::Modify(): File '%s' already exists, so prompt the user for a new filename.",
-                     path.c_str());
+        Brask::LogPrintf(
+            "CAlarmDoc::Modify(): File '%s' already exists, so prompt the user for a new filename.",
+            path.c_str());
         DoFileSave();
     }
 }
@@ -193,15 +208,12 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
             Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
             std::string backup;
             if (WriteBackup(path, backup))
-                Show(1621, Fill("Unable to save alarms to %1. (A backup was saved in %2.)\r\rYou can try "
-                                "again later or "
-                                "use the \"File > Save As\" command to save the file elsewhere.",
-                                path, backup));
+                Show(1621,
+                     Fill("Unable to save alarms to %1. (A backup was saved in %2.)\r\rYou can try again "
+                          "later or use the \"File > Save As\" command to save the file elsewhere.",
+                          path, backup));
             else
-                Show(1620, Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > "
-                                "Save As\" "
-                                "command to save the file elsewhere.",
-                                path));
+                ShowUnableToSave(path);
             return false;
         }
     }
@@ -217,10 +229,7 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
             Show(0, Fill("Unable to save alarms to %1.", path) + tail);
         if (!m_write(m_alarms, path)) {
             Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
-            Show(1620,
-                 Fill("Unable to save alarms to %1.\r\rYou can try again later or use the \"File > Save As\" "
-                      "command to save the file elsewhere.",
-                      path));
+            ShowUnableToSave(path);
             return false;
         }
     }
@@ -328,12 +337,7 @@ bool CAlarmDoc::CanClose() {
     bool ask = true;
     for (const auto& a : m_alarms) {
         if (a->HasEventDlg()) {
-            Show(
-                1501,
-                Fill(
-                    "Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
-                    "window by clicking the Snooze or Off button, then try to close again.",
-                    a->name));
+            ShowDisplayingEvent(*a);
             Brask::LogPrintf("\tReturn false");
             return false;
         }
@@ -392,12 +396,7 @@ bool CAlarmDoc::QueryEndSession() {
             break;
         default:
             Brask::LogPrintf("Event \"%s\" is open. Session cannot be ended.", a->name.c_str());
-            Show(
-                1501,
-                Fill(
-                    "Unable to close because the '%1' alarm is displaying an event. Please dismiss the event "
-                    "window by clicking the Snooze or Off button, then try to close again.",
-                    a->name));
+            ShowDisplayingEvent(*a);
             return false;
         }
     }

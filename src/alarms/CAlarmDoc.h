@@ -80,6 +80,8 @@ private:
     bool WriteBackup(const std::string& path, std::string& backup);
     static bool IsVerifiedAlarmFile(const std::string& path);
     void Show(int id, const std::string& text, MessageIcon icon = MessageIcon::None);
+    void ShowDisplayingEvent(const CAlarm& alarm);
+    void ShowUnableToSave(const std::string& path);
     void FileNew();
     void Traced(const char* what, const CAlarm& alarm) const;
 

@@ -45,7 +45,7 @@ void CAlarmDoc::StartDelayer() {
     if ((t - now).GetTotalSeconds() <= 0) {
         const std::int64_t late = (now - t).GetTotalSeconds();
         Brask::LogPrintf("\tTime span difference = -%s (-%lf seconds)", Clock(late).c_str(),
-                     static_cast<double>(late));
+                         static_cast<double>(late));
         target = now + COleDateTimeSpan(0, 0, 0, 1);
     }
     // A wait never lasts past the next midnight, where the timer checks and re-arms.
@@ -130,14 +130,14 @@ void CAlarmDoc::CheckAlarmsForEvents() {
 void CAlarmDoc::OnAlarmPause() {
     m_bDelayerPaused = true;
     Brask::LogPrintf("CAlarmDoc::OnAlarmPause(): m_bDelayerPaused = %#x",
-                 static_cast<unsigned>(m_bDelayerPaused));
+                     static_cast<unsigned>(m_bDelayerPaused));
     RestartDelayer();
 }
 
 void CAlarmDoc::OnAlarmResume() {
     m_bDelayerPaused = false;
     Brask::LogPrintf("CAlarmDoc::OnAlarmResume(): m_bDelayerPaused = %#x",
-                 static_cast<unsigned>(m_bDelayerPaused));
+                     static_cast<unsigned>(m_bDelayerPaused));
     RestartDelayer();
 }
 

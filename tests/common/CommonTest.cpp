@@ -124,3 +124,37 @@ TEST(MiniDumper, ACrashLeavesAReportAndStillKillsTheProcess) {
 }
 
 } // namespace
+
+#include "LogWindow.h"
+
+namespace {
+
+TEST(LogWindow, LinesAreEscapedAndTheDirtyFlagNotifiesOnce) {
+    Orrin::LogWindow window(false);
+    std::vector<bool> notified;
+    window.SetDirtyNotify([&](bool dirty) { notified.push_back(dirty); });
+    EXPECT_FALSE(window.HasText());
+    window.Add("Alarm {a} \\ b");
+    window.AddFormatted("Error: Alarm event \"%s\" was unable to send e-mail, due to bad connectivity.",
+                        "Tea");
+    EXPECT_EQ(notified, std::vector<bool>{true}); // hidden: the first line sets it, the second sends nothing
+    EXPECT_NE(window.GetRtf().find("Alarm \\{a\\} \\\\ b\\par "), std::string::npos);
+    EXPECT_EQ(window.GetRtf().back(), '}');
+    window.Shown();
+    EXPECT_EQ(notified, (std::vector<bool>{true, false}));
+    window.Add("seen at once");
+    EXPECT_FALSE(window.IsDirty());
+    window.Hidden();
+    window.Erase();
+    EXPECT_FALSE(window.HasText());
+}
+
+TEST(LogWindow, TimeStampedLines) {
+    Orrin::LogWindow window(true);
+    window.Add("line");
+    const std::string rtf = window.GetRtf();
+    EXPECT_NE(rtf.find("\\fs16 ["), std::string::npos);
+    EXPECT_NE(rtf.find("]\\fs20 \tline\\par "), std::string::npos);
+}
+
+} // namespace

@@ -73,9 +73,16 @@ TEST(WallClockTimer, EndsAtTheTargetMoment) {
     const std::time_t target = static_cast<std::time_t>((startMs + 1500 + 999) / 1000);
     ASSERT_TRUE(timer.StartAt(LocalAt(target)));
     pollfd p{timer.fd(), POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 5000), 1);
-    const std::int64_t firedMs = RealtimeMs();
-    EXPECT_EQ(timer.Read(), Brask::WallClockTimer::Event::Expired);
+    std::int64_t firedMs = 0;
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(::poll(&p, 1, 5000), 1);
+        firedMs = RealtimeMs();
+        const auto event = timer.Read();
+        if (event == Brask::WallClockTimer::Event::Expired) break;
+        // Another test set the clock meanwhile: re-arm, as the program does.
+        ASSERT_EQ(event, Brask::WallClockTimer::Event::ClockChanged);
+        ASSERT_TRUE(timer.StartAt(LocalAt(target)));
+    }
     EXPECT_GE(firedMs, static_cast<std::int64_t>(target) * 1000);
     EXPECT_LT(firedMs, static_cast<std::int64_t>(target) * 1000 + 1000);
 }
