@@ -3,6 +3,8 @@
 #include "MyLog.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 
 namespace Brask {
 
@@ -20,6 +22,15 @@ std::string DecodeOldPassword(const std::string& base64) {
     const std::string text = decoded.toStdString();
     if (text.size() < 4) return text;
     return text.substr(2, text.size() - 4); // marker and seconds dropped
+}
+
+std::unique_ptr<QSettings> SettingsStore::OpenUserSettings() {
+    return std::make_unique<QSettings>(QStringLiteral("Kestrune"), QStringLiteral("Belvane"));
+}
+
+std::string SettingsStore::PasswordFilePath() {
+    const QFileInfo settingsFile(OpenUserSettings()->fileName());
+    return settingsFile.dir().filePath(QStringLiteral("Belvane.smtp-password")).toStdString();
 }
 
 bool SettingsStore::ReadBool(const QString& name, bool fallback) {

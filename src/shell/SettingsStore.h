@@ -10,6 +10,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,11 @@ public:
     enum class Group { General, MainWindow, Events, Mail };
 
     SettingsStore(QSettings& settings, ISecretStore& secrets) : m_settings(settings), m_secrets(secrets) {}
+
+    // The user's settings of this program: organisation "Kestrune", application "Belvane".
+    static std::unique_ptr<QSettings> OpenUserSettings();
+    // The private password file beside them, for when no secret service answers.
+    static std::string PasswordFilePath();
 
     Options Load();
     void Save(const Options& options, Group group);

@@ -156,6 +156,13 @@ TEST_F(Settings, StartUpUpgrades) {
     EXPECT_EQ(o.listFont->weight, 400);
 }
 
+TEST(SettingsLocation, TheUsersSettingsOfKestruneBelvane) {
+    const auto settings = Brask::SettingsStore::OpenUserSettings();
+    EXPECT_EQ(settings->organizationName(), QStringLiteral("Kestrune"));
+    EXPECT_EQ(settings->applicationName(), QStringLiteral("Belvane"));
+    EXPECT_NE(Brask::SettingsStore::PasswordFilePath().find("Kestrune"), std::string::npos);
+}
+
 TEST(FontRecord, CountedForm) {
     const std::string bytes(92, 'x');
     const std::string counted = Brask::WithCount(bytes);
