@@ -57,10 +57,10 @@ WallClockTimer::~WallClockTimer() {
 
 bool WallClockTimer::StartAt(const COleDateTime& target) {
     if (m_fd < 0) return false;
-    itimerspec spec{};
-    spec.it_value.tv_sec = LocalToInstant(target);
-    if (spec.it_value.tv_sec <= 0) spec.it_value.tv_sec = 1; // zero would disarm
-    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = LocalToInstant(target);
+    if (expiry.it_value.tv_sec <= 0) expiry.it_value.tv_sec = 1; // zero would disarm
+    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
 }
 
 void WallClockTimer::Stop() {

@@ -56,7 +56,7 @@ protected:
         a->addresslist_to.SetFromText("Ann <ann@example.org>; Bj\xC3\xB6rn <bjorn@example.org>");
         a->addresslist_cc.SetFromText("Carl <carl@example.org>");
         a->addresslist_bc.SetFromText("Dee");
-        a->attachments = {"/tmp/a.pdf", "/tmp/\xC3\xA9.txt"};
+        a->attachments = {"/home/ann/a.pdf", "/home/ann/\xC3\xA9.txt"};
         a->delete_when_inactive = true;
         a->expiration = {Interval::Days, 2};
         a->speech = {"Time for tea", "Fl\xC3\xAEte", 55};
@@ -101,7 +101,7 @@ TEST_F(AlarmXml, WriterShape) {
     SetNow("2024-05-06 08:00:00");
     AlarmList alarms;
     alarms.push_back(std::make_unique<CAlarm>());
-    alarms[0]->attachments = {"/tmp/x"}; // no recipients: not stored
+    alarms[0]->attachments = {"/home/ann/x"}; // no recipients: not stored
     alarms[0]->chronos.BeginChange();
     alarms[0]->chronos.SetBase(DT("2024-05-06 10:26:40"));
     alarms[0]->chronos.EndChange();
