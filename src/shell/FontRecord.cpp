@@ -1,5 +1,7 @@
 #include "FontRecord.h"
 
+#include "TextCodec.h"
+
 namespace Brask {
 
 namespace {
@@ -13,11 +15,6 @@ std::int32_t Get32(const std::string& in, std::size_t at) {
         v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
     return static_cast<std::int32_t>(v);
 }
-// Windows-1252 bytes 0x80-0x9F.
-constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 } // namespace
 
 std::string FontRecord::ToBytes() const {
@@ -50,8 +47,10 @@ std::optional<FontRecord> FontRecord::FromBytes(const std::string& bytes) {
             f.face += c;
         }
     } else if (bytes.size() == 60) {
-        for (std::size_t i = 28; i < 60 && b(i); ++i)
-            f.face += b(i) >= 0x80 && b(i) < 0xA0 ? kHigh[b(i) - 0x80] : static_cast<char16_t>(b(i));
+        const std::string narrow =
+            bytes.substr(28, bytes.find('\0', 28) == std::string::npos ? 32 : bytes.find('\0', 28) - 28);
+        for (const char32_t c : TextCodec::DecodeUtf8(TextCodec::Cp1252ToUtf8(narrow)))
+            f.face += static_cast<char16_t>(c); // Windows-1252 lies within the basic plane
     }
     return f;
 }
