@@ -20,8 +20,6 @@
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,12 +127,6 @@ public:
     std::vector<std::string> lines;
 };
 
-bool IsLegacyPath(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".alm";
-}
-
 // Reads an .alarm or .alm file into alarms and the workday calendar.
 bool Load(const std::string& path, AlarmList& alarms, CollectingSink& sink, std::string& reason) {
     WorkdayCalendar::Instance().ResetToDefault();
@@ -143,7 +135,7 @@ bool Load(const std::string& path, AlarmList& alarms, CollectingSink& sink, std:
         reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
         return false;
     }
-    if (IsLegacyPath(path)) {
+    if (LegacyFile::IsLegacyPath(path)) {
         LegacyDocument document;
         CollectingSink ignored; // the rejection is reported once, by the caller
         return LegacyFile::Read(path, alarms, document, ignored, &reason);

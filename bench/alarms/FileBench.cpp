@@ -16,15 +16,6 @@
 
 namespace {
 
-class BenchClock final : public IClock {
-public:
-    COleDateTime Now() const override { return COleDateTime(2024, 5, 6, 8, 0, 0); }
-    std::int64_t TickMs() const override { return m_system.TickMs(); }
-
-private:
-    SystemClock m_system;
-};
-
 constexpr std::size_t kAlarms = 10000;
 
 struct Fixture {
@@ -39,7 +30,7 @@ struct Fixture {
     }
     ~Fixture() { std::filesystem::remove_all(dir); }
 
-    BenchClock clock;
+    FixedNowClock clock{COleDateTime(2024, 5, 6, 8, 0, 0)};
     std::filesystem::path dir;
     std::string path;
     AlarmList alarms;

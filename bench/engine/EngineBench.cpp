@@ -14,17 +14,7 @@
 
 namespace {
 
-// A fixed "now" with real milliseconds, so the search budgets run as in the program.
-class BenchClock final : public IClock {
-public:
-    COleDateTime Now() const override { return COleDateTime(2024, 1, 1, 8, 0, 0); }
-    std::int64_t TickMs() const override { return m_system.TickMs(); }
-
-private:
-    SystemClock m_system;
-};
-
-BenchClock g_clock;
+FixedNowClock g_clock(COleDateTime(2024, 1, 1, 8, 0, 0));
 const bool g_clockSet = (SetClock(&g_clock), true);
 
 constexpr int kPreviewEvents = 200;

@@ -9,7 +9,6 @@
 #include "WorkdayCalendar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -17,13 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-    if (text.size() < tail.size()) return false;
-    return std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
 
 bool FileExists(const std::string& path) {
     std::error_code error;
@@ -122,7 +114,7 @@ void CAlarmDoc::SetDefaultTemplate(CAlarm& alarm) {
 
 void CAlarmDoc::SetPathName(const std::string& path) {
     // A converted older file is saved under the new extension.
-    m_path = EndsWithNoCase(path, ".alm") ? path.substr(0, path.size() - 4) + ".alarm" : path;
+    m_path = LegacyFile::IsLegacyPath(path) ? path.substr(0, path.size() - 4) + ".alarm" : path;
 }
 
 void CAlarmDoc::Modify() {
@@ -262,7 +254,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
         Show(1415, Fill("The file %1 does not exist.", path));
         return false;
     }
-    if (EndsWithNoCase(path, ".alm")) {
+    if (LegacyFile::IsLegacyPath(path)) {
         const std::string old = path + ".old";
         Show(1414,
              Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "

@@ -9,6 +9,7 @@
 #include "WaitCursor.h"
 #include "WorkdayCalendar.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -335,6 +336,14 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
         alarms.resize(before);
         throw;
     }
+}
+
+bool IsLegacyPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".alm";
 }
 
 bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,

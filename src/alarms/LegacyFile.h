@@ -50,6 +50,9 @@ constexpr std::uint16_t kDocumentVersion = 10;
 // Progress of the conversion: alarms read so far, alarm count.
 using Progress = std::function<void(int done, int total)>;
 
+// A path of the older format: its name ends with ".alm" in any case.
+bool IsLegacyPath(const std::string& path);
+
 // Appends the file's alarms and sets the workday calendar; throws ArchiveError.
 void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document,
                   const Progress& progress = {});

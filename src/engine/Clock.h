@@ -51,6 +51,19 @@ private:
     std::int64_t m_msPerTickRead = 0;
 };
 
+// A fixed "now" with real milliseconds, so that the search budgets run as in
+// the program: for benchmarks and fuzzing, which must be repeatable.
+class FixedNowClock final : public IClock {
+public:
+    explicit FixedNowClock(COleDateTime now) : m_now(now) {}
+    COleDateTime Now() const override { return m_now; }
+    std::int64_t TickMs() const override { return m_system.TickMs(); }
+
+private:
+    COleDateTime m_now;
+    SystemClock m_system;
+};
+
 // Installs a clock for the lifetime of the scope and restores the previous one.
 class ScopedClock {
 public:

@@ -21,7 +21,6 @@ public:
     // weekday: 0 = Sunday ... 6 = Saturday.
     bool IsWorkWeekday(int weekday) const { return m_workWeekdays.test(static_cast<std::size_t>(weekday)); }
     void SetWorkWeekday(int weekday, bool on) { m_workWeekdays.set(static_cast<std::size_t>(weekday), on); }
-    bool HasWorkWeekday() const { return m_workWeekdays.any(); }
 
     void ClearNonWorkdays() { m_nonWorkdays.clear(); }
     // Appends the date of t; no sorting and no duplicate check.

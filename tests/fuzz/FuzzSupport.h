@@ -6,17 +6,8 @@
 #include "Clock.h"
 #include "WorkdayCalendar.h"
 
-class FuzzClock final : public IClock {
-public:
-    COleDateTime Now() const override { return COleDateTime(2024, 5, 6, 12, 0, 0); }
-    std::int64_t TickMs() const override { return m_system.TickMs(); }
-
-private:
-    SystemClock m_system;
-};
-
 inline void PrepareFuzzInput() {
-    static FuzzClock clock;
+    static FixedNowClock clock(COleDateTime(2024, 5, 6, 12, 0, 0));
     SetClock(&clock);
     WorkdayCalendar::Instance().ResetToDefault();
 }
