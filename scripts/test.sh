@@ -13,8 +13,8 @@ jobs=2
 echo "== Sanitizer build (core) =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON \
   -DBELVANE_WERROR=ON -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs" --target common_tests engine_tests alarms_tests
-for suite in common engine alarms; do
+cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests
+for suite in platform common engine alarms; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "./build-asan/tests/$suite/${suite}_tests" --gtest_brief=1
 done

@@ -1,5 +1,6 @@
 #include "CAlarm.h"
 
+#include "AsciiText.h"
 #include "DateOps.h"
 #include "MyLog.h"
 
@@ -9,16 +10,6 @@
 #include <system_error>
 
 namespace {
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 int CompareTimes(const COleDateTime& a, const COleDateTime& b) {
     if (a == b) return 0;
@@ -157,15 +148,15 @@ int CAlarm::CompareTemplatesFirst(const CAlarm& other) const {
 
 int CAlarm::CompareByName(const CAlarm& other) const {
     if (const int t = CompareTemplatesFirst(other)) return t;
-    return CompareNoCase(name, other.name);
+    return Brask::CompareNoCase(name, other.name);
 }
 
 int CAlarm::CompareByTime(const CAlarm& other, const COleDateTime& (DTOffset::*time)() const) const {
     if (const int t = CompareTemplatesFirst(other)) return t;
-    if (is_template) return CompareNoCase(name, other.name);
+    if (is_template) return Brask::CompareNoCase(name, other.name);
     if (chronos.Repeats() != other.chronos.Repeats()) return chronos.Repeats() ? -1 : 1;
     if (const int c = CompareTimes((chronos.*time)(), (other.chronos.*time)())) return c;
-    return CompareNoCase(name, other.name);
+    return Brask::CompareNoCase(name, other.name);
 }
 
 int CAlarm::CompareByDate(const CAlarm& other) const {
@@ -178,7 +169,7 @@ int CAlarm::CompareByOffsetDate(const CAlarm& other) const {
 
 int CAlarm::CompareBySnooze(const CAlarm& other) const {
     if (const int t = CompareTemplatesFirst(other)) return t;
-    if (is_template) return CompareNoCase(name, other.name);
+    if (is_template) return Brask::CompareNoCase(name, other.name);
     const bool mineLive = chronos.Repeats() || chronos.IsSnoozing();
     const bool otherLive = other.chronos.Repeats() || other.chronos.IsSnoozing();
     if (mineLive != otherLive) return mineLive ? -1 : 1;
@@ -186,7 +177,7 @@ int CAlarm::CompareBySnooze(const CAlarm& other) const {
         return c.IsSnoozing() ? c.GetSnoozeExpiration() : c.GetPostOffset();
     };
     if (const int c = CompareTimes(when(chronos), when(other.chronos))) return c;
-    return CompareNoCase(name, other.name);
+    return Brask::CompareNoCase(name, other.name);
 }
 
 int CAlarm::CompareByEvents(const CAlarm& other) const {
@@ -207,7 +198,7 @@ int CAlarm::CompareByEvents(const CAlarm& other) const {
         if (a == 1)
             if (const int c = CompareTimes(chronos.GetUntil(), other.chronos.GetUntil())) return c;
     }
-    return CompareNoCase(name, other.name);
+    return Brask::CompareNoCase(name, other.name);
 }
 
 bool ApplicationCheck::IsMissing(const std::string& application) {

@@ -1,5 +1,6 @@
 #include "LegacyFile.h"
 
+#include "AsciiText.h"
 #include "CArchiveReader.h"
 #include "ChronosXml.h"
 #include "DateOps.h"
@@ -339,11 +340,7 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
 }
 
 bool IsLegacyPath(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".alm";
+    return Brask::EndsWithNoCase(path, ".alm");
 }
 
 bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,

@@ -1,23 +1,15 @@
 #include "XmlSupport.h"
 
+#include "AsciiText.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 
 namespace Xml {
 
-namespace {
-// File keywords are ASCII; the C library's tolower would also consult the locale.
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-} // namespace
-
 bool EqualsNoCase(const char* a, const char* b) {
-    if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiLower(*a) != AsciiLower(*b)) return false;
-    return *a == *b;
+    return a && b && Brask::EqualsNoCase(a, b);
 }
 
 bool ParseInt(const char* text, int& value) {
@@ -40,7 +32,7 @@ bool ParseInt(const char* text, int& value) {
         if (c >= '0' && c <= '9')
             d = c - '0';
         else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
-            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+            d = Brask::AsciiLower(c) - 'a' + 10;
         else
             break;
         number = number * base + d;

@@ -1,8 +1,10 @@
 #include "MyLog.h"
 
+#include "LocalTime.h"
+#include "TextCodec.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <mutex>
 
@@ -24,25 +26,11 @@ std::string Vformat(const char* format, va_list args) {
 std::string Utf16Le(const std::string& text) {
     std::string out;
     out.reserve(text.size() * 2);
-    const auto unit = [&](unsigned u) {
+    const auto unit = [&](char32_t u) {
         out += static_cast<char>(u & 0xFF);
         out += static_cast<char>(u >> 8);
     };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        unsigned c = b;
-        int extra = 0;
-        if (b >= 0xF0)
-            c = b & 0x07, extra = 3;
-        else if (b >= 0xE0)
-            c = b & 0x0F, extra = 2;
-        else if (b >= 0xC0)
-            c = b & 0x1F, extra = 1;
-        else if (b >= 0x80)
-            c = 0xFFFD;
-        ++i;
-        for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-            c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    for (char32_t c : TextCodec::DecodeUtf8(text)) {
         if (c >= 0x10000) {
             c -= 0x10000;
             unit(0xD800 + (c >> 10));
@@ -57,11 +45,13 @@ std::string Utf16Le(const std::string& text) {
 } // namespace
 
 std::string MyTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const Platform::LocalFields t = Platform::ToLocal(Platform::NowReal().seconds);
     char buffer[64];
-    std::strftime(buffer, sizeof buffer, "%a %d %b %Y %H:%M:%S", &local);
+    std::snprintf(buffer, sizeof buffer, "%s %02d %s %04d %02d:%02d:%02d", kDays[t.weekday % 7], t.day,
+                  kMonths[(t.month + 11) % 12], t.year, t.hour, t.minute, t.second);
     return buffer;
 }
 

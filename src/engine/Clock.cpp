@@ -1,7 +1,8 @@
 #include "Clock.h"
 
+#include "LocalTime.h"
+
 #include <chrono>
-#include <ctime>
 
 namespace {
 SystemClock g_systemClock;
@@ -25,16 +26,9 @@ ScopedClock::~ScopedClock() {
 }
 
 COleDateTime SystemClock::Now() const {
-    // The only place a time zone enters: seconds since the epoch become local calendar time.
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                        local.tm_sec > 59 ? 59 : local.tm_sec);
+    // The only place a time zone enters: the instant becomes local calendar time.
+    const Platform::LocalFields t = Platform::ToLocal(Platform::NowReal().seconds);
+    return COleDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 std::int64_t SystemClock::TickMs() const {

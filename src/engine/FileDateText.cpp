@@ -1,5 +1,7 @@
 #include "FileDateText.h"
 
+#include "AsciiText.h"
+
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -13,10 +15,7 @@ constexpr const char* kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesda
                                       "Thursday", "Friday", "Saturday"};
 
 std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
+    return Brask::AsciiLowered(s);
 }
 
 // A word that is a month name or an abbreviation of at least three letters.

@@ -1,21 +1,12 @@
 #include "Interval.h"
 
+#include "AsciiText.h"
+
 #include <array>
 
 namespace {
 constexpr std::array<const char*, 8> kUnitNames = {"hours",   "days",  "weeks",    "months",
                                                    "minutes", "years", "workdays", "non-workdays"};
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 } // namespace
 
 COleDateTimeSpan Interval::GetSpan() const {
@@ -45,6 +36,6 @@ std::string Interval::UnitName(EInterval unit) {
 
 Interval::EInterval Interval::UnitFromName(std::string_view name) {
     for (std::size_t i = 0; i < kUnitNames.size(); ++i)
-        if (EqualsNoCase(name, kUnitNames[i])) return static_cast<EInterval>(i);
+        if (Brask::EqualsNoCase(name, kUnitNames[i])) return static_cast<EInterval>(i);
     return Minutes;
 }

@@ -1,6 +1,7 @@
 #include "ShellLog.h"
 
 #include "MyLog.h"
+#include "ProcessInfo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,17 +10,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <unistd.h>
-
 namespace Brask {
 
 namespace {
-std::string ExecutablePath() {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
 std::string Stamp(const QDateTime& t) {
     return t.toString(QStringLiteral("ddd dd MMM yyyy HH:mm:ss")).toStdString();
 }
@@ -27,7 +20,7 @@ std::string Stamp(const QDateTime& t) {
 
 std::vector<std::string> LogHeaderLines(const std::string& version) {
     std::vector<std::string> lines;
-    const std::string exe = ExecutablePath();
+    const std::string exe = Platform::ExecutablePath();
     lines.push_back("*** Executable: " + exe);
     const QFileInfo info(QString::fromStdString(exe));
     if (info.exists()) {

@@ -24,16 +24,20 @@ Result Fail(Result result, const std::string& what, std::string* error) {
 
 } // namespace
 
-Result WriteAtomically(const std::string& path, std::string_view data, std::string* error) {
+Result WriteAtomically(const std::string& path, std::string_view data, std::string* error,
+                       std::optional<unsigned> mode) {
     const std::string folder = Folder(path);
     const auto slash = path.rfind('/');
     std::string temp = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(Result::CouldNotOpen, "cannot create a file in " + folder, error);
 
-    // The replacement keeps the permissions of the file it replaces.
+    // mkstemp creates the file as 0600; the replacement keeps the permissions
+    // of the file it replaces unless a mode is asked for.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
+    if (mode) {
+        ::fchmod(fd, static_cast<mode_t>(*mode & 07777));
+    } else if (::stat(path.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);

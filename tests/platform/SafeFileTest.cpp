@@ -79,7 +79,8 @@ TEST_F(SafeFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
                 // Reports each save before it starts, so the parent knows one is under way.
                 const char tick = 1;
                 if (::write(progress[1], &tick, 1) != 1) ::_exit(1);
-                SafeFile::WriteAtomically(path.string(), versions[(i + 1) % 2]);
+                if (SafeFile::WriteAtomically(path.string(), versions[(i + 1) % 2]) != SafeFile::Result::Ok)
+                    ::_exit(2);
             }
         }
         ::close(progress[1]);

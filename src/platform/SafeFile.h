@@ -4,6 +4,7 @@
 // same folder, which is flushed to disk and then renamed over the old file.
 // One implementation per platform.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,11 @@ enum class Result {
     WriteFailed,  // the disk refused the data (full, read-only, I/O error)
 };
 
-// error receives a description when the result is not Ok.
-Result WriteAtomically(const std::string& path, std::string_view data, std::string* error = nullptr);
+// error receives a description when the result is not Ok. Without a mode the
+// file keeps the mode of the file it replaces (a new file gets 0666 less the
+// umask); with one it always gets exactly that mode, from its first byte on.
+[[nodiscard]] Result WriteAtomically(const std::string& path, std::string_view data,
+                                     std::string* error = nullptr,
+                                     std::optional<unsigned> mode = std::nullopt);
 
 } // namespace SafeFile

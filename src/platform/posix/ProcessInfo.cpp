@@ -1,0 +1,13 @@
+#include "ProcessInfo.h"
+
+#include <unistd.h>
+
+namespace Platform {
+
+std::string ExecutablePath() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+} // namespace Platform
