@@ -28,6 +28,21 @@ bool IsWritableFile(const std::string& path) {
     return !error && (perms & fs::perms::owner_write) != fs::perms::none;
 }
 
+// The first of X.alm.old, X.alm.old.1, X.alm.old.2, ... that names nothing:
+// the backup of an earlier conversion is never replaced. Gives up after a
+// thousand names (the rename then fails and says so).
+std::string FreeBackupPath(const std::string& path) {
+    const std::string base = path + ".old";
+    std::string candidate = base;
+    for (int n = 1; n <= 1000; ++n) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(fs::path(candidate), error);
+        if (!fs::exists(status)) return candidate;
+        candidate = base + "." + std::to_string(n);
+    }
+    return candidate;
+}
+
 std::string Fill(std::string text, const std::string& first, const std::string& second = "") {
     if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, first);
     if (const auto at = text.find("%2"); at != std::string::npos) text.replace(at, 2, second);
@@ -247,31 +262,27 @@ bool CAlarmDoc::OpenDocument(const std::string& path) {
     return true;
 }
 
-bool CAlarmDoc::OnOpenDocument(const std::string& path) {
-    Brask::LogInOut scope("CAlarmDoc::OnOpenDocument");
-    Brask::LogPrintf("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
-    if (!FileExists(path)) {
-        Show(1415, Fill("The file %1 does not exist.", path));
+bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
+    // Read first: a file that cannot be read is reported as such, and the
+    // open document stays as it is.
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!LegacyFile::ReadBytes(path, bytes, &reason)) {
+        Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
+        Show(Strings::kCannotReadFile, Fill("The file %1 cannot be read (%2).", path, reason),
+             MessageIcon::Warning);
         return false;
     }
-    if (LegacyFile::IsLegacyPath(path)) {
-        const std::string old = path + ".old";
-        Show(1414,
-             Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "
-                  "save the new file.\r\rYou should update any Windows shortcuts that refer to the .alm "
-                  "file.\r\rThe .alm file will be renamed to %1.",
-                  old));
-        DeleteContents();
-        m_legacy = {};
-        RecordingMessageSink reported;
-        std::string reason;
-        if (LegacyFile::Read(path, m_alarms, m_legacy, reported, &reason)) {
-            m_modified = true;
-            m_ui.SetMruFile(path);
-            std::error_code error;
-            fs::rename(fs::path(path), fs::path(old), error);
-            return true;
-        }
+    const std::string backup = FreeBackupPath(path);
+    Show(1414,
+         Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "
+              "save the new file.\r\rYou should update any Windows shortcuts that refer to the .alm "
+              "file.\r\rThe .alm file will be renamed to %1.",
+              backup));
+    DeleteContents();
+    m_legacy = {};
+    RecordingMessageSink reported;
+    if (!LegacyFile::Parse(bytes.data(), bytes.size(), m_alarms, m_legacy, reported, &reason)) {
         for (const UserMessage& m : reported.messages)
             m_ui.ShowMessage(m);
         Brask::LogPrintf("\tError opening file %s", path.c_str());
@@ -280,6 +291,39 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
         FileNew();
         return false;
     }
+    m_modified = true;
+    m_ui.SetMruFile(path);
+    // The converted alarms are open either way; only the old file's new name is at stake.
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(fs::path(backup), error)))
+        error = std::make_error_code(std::errc::file_exists); // appeared since the name was chosen
+    else
+        fs::rename(fs::path(path), fs::path(backup), error);
+    if (error) {
+        Brask::LogPrintf("\tCould not rename %s to %s: %s", path.c_str(), backup.c_str(),
+                         error.message().c_str());
+        Show(Strings::kCannotRenameAlm,
+             Fill("The .alm file could not be renamed to %1 (%2). It was left as it is.", backup,
+                  error.message()),
+             MessageIcon::Warning);
+    }
+    return true;
+}
+
+bool CAlarmDoc::OnOpenDocument(const std::string& path) {
+    Brask::LogInOut scope("CAlarmDoc::OnOpenDocument");
+    Brask::LogPrintf("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
+    if (path.empty()) {
+        // A cancelled browse: nothing was asked for, so nothing is said.
+        Brask::LogPrintf("\tNo path: nothing to open.");
+        return false;
+    }
+    std::error_code statusError;
+    if (!fs::exists(fs::status(fs::path(path), statusError))) {
+        Show(1415, Fill("The file %1 does not exist.", path));
+        return false;
+    }
+    if (LegacyFile::IsLegacyPath(path)) return ConvertLegacyFile(path);
 
     DeleteContents();
     m_modified = true;

@@ -76,6 +76,7 @@ public:
 private:
     // The framework's Save sequence: to the path when its file exists and is writable, else Save As.
     bool DoFileSave();
+    bool ConvertLegacyFile(const std::string& path);
     bool DoSave(const std::string& proposed);
     bool WriteBackup(const std::string& path, std::string& backup);
     static bool IsVerifiedAlarmFile(const std::string& path);

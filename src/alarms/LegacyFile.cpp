@@ -11,8 +11,9 @@
 #include "WorkdayCalendar.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace LegacyFile {
 
@@ -358,15 +359,32 @@ bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, Legacy
     }
 }
 
-bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
-          std::string* error, const Progress& progress) {
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+    bytes.clear();
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open the file";
+        if (error) *error = errno ? std::strerror(errno) : "cannot open the file";
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    // A read error (a folder, a failing disk) sets badbit; it must not pass for a short file.
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (!in) break;
+    }
+    if (in.bad()) {
+        if (error) *error = errno ? std::strerror(errno) : "cannot read the file";
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
+          std::string* error, const Progress& progress) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(path, bytes, error)) return false;
     return Parse(bytes.data(), bytes.size(), alarms, document, messages, error, progress);
 }
 

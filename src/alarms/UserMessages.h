@@ -13,6 +13,8 @@ namespace Strings {
 constexpr int kNewAlarmName = 500;         // "(New Alarm)"
 constexpr int kInvalidDateFormat = 504;    // "%1 is an invalid date format."
 constexpr int kApplicationMissing = 1607;  // "Alarm \"%1\" specifies an application that does not exist: ..."
+constexpr int kCannotReadFile = 1416;      // "The file %1 cannot be read (%2)."
+constexpr int kCannotRenameAlm = 1417;     // "The .alm file could not be renamed to %1 (%2). ..."
 constexpr int kIncorrectSchema = -1;       // "%1 contains an incorrect schema."
 constexpr int kUnknownAlarmReadError = -2; // "Unknown error occurred when reading an alarm from the file."
 constexpr int kUnexpectedFileFormat = -3;  // "Unexpected file format."

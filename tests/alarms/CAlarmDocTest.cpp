@@ -85,6 +85,14 @@ protected:
         clock.Set(timer.target);
         doc.RestartDelayer();
     }
+    // An older binary file without alarms.
+    static void WriteOlderFile(const fs::path& path) {
+        ArchiveBuilder b;
+        b.Word(10).Word(0).DWord(0x3E).Count(0).Word(0); // no views, Monday to Friday, no alarms
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.Bytes().data()),
+                   static_cast<std::streamsize>(b.Bytes().size()));
+    }
     static std::string Contents(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -283,12 +291,8 @@ TEST_F(Document, OpeningFiles) {
 }
 
 TEST_F(Document, OpeningAnOlderFileConvertsIt) {
-    ArchiveBuilder b;
-    b.Word(10).Word(0).DWord(0x3E).Count(0).Word(0); // no views, Monday to Friday, no alarms
     const fs::path old = dir / "Old.ALM";
-    std::ofstream(old, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.Bytes().data()),
-               static_cast<std::streamsize>(b.Bytes().size()));
+    WriteOlderFile(old);
     EXPECT_TRUE(doc.OpenDocument(old.string()));
     EXPECT_EQ(ui.shown.back().stringId, 1414);
     EXPECT_NE(ui.shown.back().text.find("Old.ALM.old"), std::string::npos);
@@ -299,6 +303,74 @@ TEST_F(Document, OpeningAnOlderFileConvertsIt) {
     // No file has that name yet: the first save asks where, proposing it.
     doc.Modify();
     EXPECT_EQ(ui.proposals, std::vector<std::string>{(dir / "Old.alarm").string()});
+}
+
+TEST_F(Document, OpeningAnEmptyPathDoesNothing) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    ui.shown.clear();
+    EXPECT_FALSE(doc.OpenDocument("")); // the user cancelled the browse
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(doc.GetCount(), 1u);
+}
+
+TEST_F(Document, AnOlderFileThatCannotBeReadIsReportedAndTheDocumentKept) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    const std::string path = doc.GetPathName();
+    // Not even root can read a folder as a file.
+    const fs::path folder = dir / "Folder.alm";
+    fs::create_directories(folder);
+    ui.shown.clear();
+    EXPECT_FALSE(doc.OpenDocument(folder.string()));
+    ASSERT_EQ(ui.shown.size(), 1u); // no "will now convert" first
+    EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
+    EXPECT_EQ(ui.shown[0].text, "The file " + folder.string() + " cannot be read (Is a directory).");
+    EXPECT_EQ(doc.GetCount(), 1u);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(Document, AnOlderFileWithoutReadPermissionIsReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; the folder case covers the message";
+    const fs::path locked = dir / "Locked.alm";
+    WriteOlderFile(locked);
+    fs::permissions(locked, fs::perms::none);
+    EXPECT_FALSE(doc.OpenDocument(locked.string()));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().text, "The file " + locked.string() + " cannot be read (Permission denied).");
+    EXPECT_TRUE(fs::exists(locked));
+}
+
+TEST_F(Document, ConvertingNeverReplacesAnEarlierBackup) {
+    const fs::path old = dir / "Old.alm";
+    WriteOlderFile(old);
+    const std::string converted = Contents(old);
+    std::ofstream(dir / "Old.alm.old") << "first conversion";
+    std::ofstream(dir / "Old.alm.old.1") << "second conversion";
+    EXPECT_TRUE(doc.OpenDocument(old.string()));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().stringId, 1414);
+    EXPECT_NE(ui.shown.back().text.find("renamed to " + (dir / "Old.alm.old.2").string() + "."),
+              std::string::npos)
+        << ui.shown.back().text;
+    EXPECT_EQ(Contents(dir / "Old.alm.old"), "first conversion");
+    EXPECT_EQ(Contents(dir / "Old.alm.old.1"), "second conversion");
+    EXPECT_EQ(Contents(dir / "Old.alm.old.2"), converted);
+    EXPECT_FALSE(fs::exists(old));
+}
+
+TEST_F(Document, AFailedRenameOfTheOlderFileIsReportedAndTheFileKept) {
+    // The longest name a folder takes: with ".old" appended the rename must fail.
+    const fs::path old = dir / (std::string(251, 'n') + ".alm");
+    WriteOlderFile(old);
+    ASSERT_TRUE(fs::exists(old));
+    EXPECT_TRUE(doc.OpenDocument(old.string())); // the alarms are converted all the same
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().stringId, Strings::kCannotRenameAlm);
+    EXPECT_EQ(ui.shown.back().text.find("The .alm file could not be renamed to " + old.string() + ".old ("),
+              0u)
+        << ui.shown.back().text;
+    EXPECT_TRUE(fs::exists(old));
 }
 
 TEST_F(Document, ClosingAsksAboutSnoozingAlarms) {
