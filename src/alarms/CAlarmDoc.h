@@ -24,6 +24,10 @@ public:
     CAlarmDoc(const CAlarmDoc&) = delete;
     CAlarmDoc& operator=(const CAlarmDoc&) = delete;
 
+    // The settings changed in Options take effect from the next decision on.
+    void SetSettings(const DocumentSettings& settings) { m_settings = settings; }
+    const DocumentSettings& GetSettings() const { return m_settings; }
+
     // Collection.
     std::size_t GetCount() const { return m_alarms.size(); }
     CAlarm& GetAlarm(std::size_t index) const { return *m_alarms.at(index); }

@@ -161,6 +161,28 @@ TEST_F(Document, SleepAndTheResumeDelay) {
     EXPECT_EQ(trace, std::vector<std::string>{"11:00 fire tea"});
 }
 
+TEST_F(Document, AChangedResumeDelayTakesEffectAtOnce) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    DocumentSettings settings = doc.GetSettings();
+    settings.delayAfterResumeMs = 30000;
+    doc.SetSettings(settings); // as the Options sheet does
+    doc.ComputerSleeping();
+    SetNow("2024-05-06 11:00");
+    doc.ComputerRunning();
+    EXPECT_EQ(timer.target, DT("2024-05-06 11:00:30"));
+}
+
+TEST_F(Document, AChangedCloseActionTakesEffectAtOnce) {
+    CAlarm& tea = AddAlarm("tea", "2024-05-06 08:00");
+    tea.DoEvent(windows, [] {});
+    EXPECT_FALSE(doc.QueryEndSession()); // Prompt, as built
+    DocumentSettings settings = doc.GetSettings();
+    settings.closeAction = DocumentSettings::Snooze;
+    doc.SetSettings(settings);
+    EXPECT_TRUE(doc.QueryEndSession());
+    EXPECT_TRUE(tea.chronos.IsSnoozing());
+}
+
 TEST_F(Document, AnAlarmIsDeletedAfterItsLastEventOnlyWhenDismissed) {
     CAlarm& once = AddAlarm("once", "2024-05-06 09:00", {Interval::Days, 1}, false);
     once.delete_when_inactive = true;
