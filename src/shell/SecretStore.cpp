@@ -6,6 +6,7 @@
 #include <qt6keychain/keychain.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -58,8 +59,10 @@ bool FileSecretStore::WritePassword(const std::string& password) {
     return true;
 }
 
-void FileSecretStore::DeletePassword() {
-    ::unlink(m_path.c_str());
+bool FileSecretStore::DeletePassword() {
+    if (::unlink(m_path.c_str()) == 0 || errno == ENOENT) return true;
+    LogPrintf("Cannot remove the password file %s: %s", m_path.c_str(), std::strerror(errno));
+    return false;
 }
 
 std::optional<std::string> KeychainSecretStore::ReadPassword() {
@@ -79,7 +82,9 @@ bool KeychainSecretStore::WritePassword(const std::string& password) {
     job.setKey(QString::fromLatin1(kKey));
     job.setTextData(QString::fromStdString(password));
     if (RunJob(job)) {
-        m_fallback.DeletePassword(); // no copy left behind
+        // No copy left behind; a file that stays is only a second copy, so the write still counts.
+        if (!m_fallback.DeletePassword())
+            LogPrintf("An older copy of the password stays in the private file.");
         return true;
     }
     LogPrintf("Secret service unavailable (%s); using the private file.",
@@ -87,12 +92,17 @@ bool KeychainSecretStore::WritePassword(const std::string& password) {
     return m_fallback.WritePassword(password);
 }
 
-void KeychainSecretStore::DeletePassword() {
+bool KeychainSecretStore::DeletePassword() {
     QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
     job.setAutoDelete(false);
     job.setKey(QString::fromLatin1(kKey));
-    RunJob(job);
-    m_fallback.DeletePassword();
+    // Without a secret service there is nothing there to delete.
+    const bool deleted = RunJob(job) || job.error() == QKeychain::EntryNotFound ||
+                         job.error() == QKeychain::NoBackendAvailable;
+    if (!deleted)
+        LogPrintf("The secret service did not delete the password (%s).",
+                  job.errorString().toUtf8().constData());
+    return m_fallback.DeletePassword() && deleted;
 }
 
 } // namespace Brask

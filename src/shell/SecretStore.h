@@ -12,8 +12,10 @@ class ISecretStore {
 public:
     virtual ~ISecretStore() = default;
     virtual std::optional<std::string> ReadPassword() = 0;
-    virtual bool WritePassword(const std::string& password) = 0;
-    virtual void DeletePassword() = 0;
+    // True once the password is stored; false leaves the caller's copy as the only one.
+    [[nodiscard]] virtual bool WritePassword(const std::string& password) = 0;
+    // True when no password is stored any more (also when there was none).
+    [[nodiscard]] virtual bool DeletePassword() = 0;
 };
 
 // A file of mode 0600 (created so, never readable by others for a moment).
@@ -21,8 +23,8 @@ class FileSecretStore final : public ISecretStore {
 public:
     explicit FileSecretStore(std::string path) : m_path(std::move(path)) {}
     std::optional<std::string> ReadPassword() override;
-    bool WritePassword(const std::string& password) override;
-    void DeletePassword() override;
+    [[nodiscard]] bool WritePassword(const std::string& password) override;
+    [[nodiscard]] bool DeletePassword() override;
 
 private:
     std::string m_path;
@@ -34,8 +36,8 @@ class KeychainSecretStore final : public ISecretStore {
 public:
     explicit KeychainSecretStore(ISecretStore& fallback) : m_fallback(fallback) {}
     std::optional<std::string> ReadPassword() override;
-    bool WritePassword(const std::string& password) override;
-    void DeletePassword() override;
+    [[nodiscard]] bool WritePassword(const std::string& password) override;
+    [[nodiscard]] bool DeletePassword() override;
 
 private:
     ISecretStore& m_fallback;

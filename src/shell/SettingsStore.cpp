@@ -6,16 +6,131 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 namespace Brask {
 
 namespace {
+
+using Group = SettingsStore::Group;
+
+// A value kept as it is, with its default for when it is missing.
+template <typename T>
+struct Plain {
+    T Options::*field;
+    T fallback;
+};
+// The list font: a counted font record; missing means the system's font.
+struct Font {
+    std::optional<FontRecord> Options::*field;
+};
+// The password: in the secret store. Its name is where older versions kept it.
+struct Secret {
+    std::string Options::*field;
+};
+// One option: the value's name in the settings, the Options page group that
+// edits it, and its field in Options with the default.
+struct SettingKey {
+    const char* name;
+    Group group;
+    std::variant<Plain<bool>, Plain<int>, Plain<std::string>, Font, Secret> field;
+};
+
+// The one table of option keys that loading, saving and the upgrades read.
+// Loading goes through it in this order. Made on first use, so that an
+// Options built during static initialisation finds it.
+const std::vector<SettingKey>& OptionKeys() {
+    static const std::vector<SettingKey> keys = {
+        {"OpenLastFile", Group::General, Plain<bool>{&Options::openLastFile, true}},
+        {"Confirm Deletes", Group::General, Plain<bool>{&Options::confirmDeletes, true}},
+        {"Confirm if Snoozing", Group::General, Plain<bool>{&Options::confirmIfSnoozing, true}},
+        {"MessageBoxBeep", Group::General, Plain<bool>{&Options::messageBoxBeep, true}},
+        {"DisplayMainWindowOnStartup", Group::MainWindow,
+         Plain<bool>{&Options::displayMainWindowOnStartup, false}},
+        {"UseShortDateFormat", Group::MainWindow, Plain<bool>{&Options::useShortDateFormat, false}},
+        {"DisplayFontWithCount", Group::MainWindow, Font{&Options::listFont}},
+        {"CloseAction", Group::Events, Plain<int>{&Options::closeAction, 0}},
+        {"EventWindowDelay", Group::Events, Plain<int>{&Options::eventWindowDelayMs, 1000}},
+        {"Delay After Resume", Group::Events, Plain<int>{&Options::delayAfterResumeMs, 5000}},
+        {"DefaultProfile", Group::Mail, Plain<std::string>{&Options::defaultProfile, ""}},
+        {"UseMail", Group::Mail, Plain<int>{&Options::useMail, 0}},
+        {"SMTPserver", Group::Mail, Plain<std::string>{&Options::smtpServer, ""}},
+        {"SMTPport", Group::Mail, Plain<int>{&Options::smtpPort, 25}},
+        {"SMTPname", Group::Mail, Plain<std::string>{&Options::smtpName, ""}},
+        {"SMTPaddress", Group::Mail, Plain<std::string>{&Options::smtpAddress, ""}},
+        {"SMTPaccount", Group::Mail, Plain<std::string>{&Options::smtpAccount, ""}},
+        {"SMTPr", Group::Mail, Secret{&Options::smtpPassword}},
+    };
+    return keys;
+}
+
+// Values that are not options: read and written where they are used, or by the upgrades.
+namespace Key {
+constexpr const char* kRunBefore = "RunBefore";
+constexpr const char* kMruFile = "MRUFile";
+constexpr const char* kOutlookWarning = "OutlookWarning";
+constexpr const char* kPlainPassword = "SMTPq";  // older versions: the password as plain text
+constexpr const char* kBase64Password = "SMTPp"; // older versions: the password in Base64
+constexpr const char* kUncountedFont = "DisplayFont";
+constexpr const char* kObsolete[] = {"SelectFullRow", "OnTop", "OnTaskbar"};
+constexpr const char* kViewAlarms = "ViewAlarms";
+constexpr const char* kNumberColumns = "NumberColumns";
+constexpr const char* kColumnOrder = "ColumnOrder";
+constexpr const char* kColumnWidth = "ColumnWidth";
+constexpr const char* kColumnAlignment = "ColumnAlignment";
+} // namespace Key
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+// The entry of a field, for the upgrades that read one option.
+template <typename Field>
+const SettingKey& KeyOf(Field Options::*field) {
+    for (const SettingKey& key : OptionKeys()) {
+        bool same = false;
+        std::visit(
+            [&](const auto& entry) {
+                if constexpr (std::is_same_v<decltype(entry.field), Field Options::*>)
+                    same = entry.field == field;
+            },
+            key.field);
+        if (same) return key;
+    }
+    std::abort(); // every field of Options is in the table
+}
+
 QString Q(const char* text) {
     return QString::fromLatin1(text);
 }
 QString Indexed(const char* name, int n) {
     return Q(name) + QString::number(n);
 }
+const char* StatusText(QSettings::Status status) {
+    switch (status) {
+    case QSettings::NoError:
+        return "no error";
+    case QSettings::AccessError:
+        return "the settings file cannot be written";
+    case QSettings::FormatError:
+        return "the settings file is damaged";
+    }
+    return "unknown error";
+}
+
 } // namespace
+
+Options::Options() {
+    for (const SettingKey& key : OptionKeys())
+        std::visit(Overloaded{[&](const Font& f) { this->*f.field = std::nullopt; },
+                              [&](const Secret& f) { (this->*f.field).clear(); },
+                              [&](const auto& plain) { this->*plain.field = plain.fallback; }},
+                   key.field);
+}
 
 std::string DecodeOldPassword(const std::string& base64) {
     const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(base64));
@@ -47,150 +162,159 @@ std::string SettingsStore::ReadText(const QString& name) {
     return m_settings.value(name).toString().toStdString();
 }
 
+bool SettingsStore::Synced(const char* what) {
+    m_settings.sync();
+    if (m_settings.status() == QSettings::NoError) return true;
+    LogPrintf("Settings (%s) not saved in %s: %s", what, m_settings.fileName().toUtf8().constData(),
+              StatusText(m_settings.status()));
+    return false;
+}
+
 Options SettingsStore::Load() {
     Options o;
-    // General
-    o.openLastFile = ReadBool(Q("OpenLastFile"), o.openLastFile);
-    o.confirmDeletes = ReadBool(Q("Confirm Deletes"), o.confirmDeletes);
-    o.confirmIfSnoozing = ReadBool(Q("Confirm if Snoozing"), o.confirmIfSnoozing);
-    o.messageBoxBeep = ReadBool(Q("MessageBoxBeep"), o.messageBoxBeep);
-    // Main window
-    o.displayMainWindowOnStartup = ReadBool(Q("DisplayMainWindowOnStartup"), o.displayMainWindowOnStartup);
-    o.useShortDateFormat = ReadBool(Q("UseShortDateFormat"), o.useShortDateFormat);
-    const QByteArray font = m_settings.value(Q("DisplayFontWithCount")).toByteArray();
-    if (const auto bytes = WithoutCount(font.toStdString()); bytes && !bytes->empty())
-        o.listFont = FontRecord::FromBytes(*bytes);
-    // Events
-    o.closeAction = ReadInt(Q("CloseAction"), o.closeAction);
-    o.eventWindowDelayMs = ReadInt(Q("EventWindowDelay"), o.eventWindowDelayMs);
-    o.delayAfterResumeMs = ReadInt(Q("Delay After Resume"), o.delayAfterResumeMs);
-    // Mail
-    o.defaultProfile = ReadText(Q("DefaultProfile"));
-    o.useMail = ReadInt(Q("UseMail"), o.useMail);
+    for (const SettingKey& key : OptionKeys()) {
+        const QString name = Q(key.name);
+        std::visit(Overloaded{[&](const Plain<bool>& f) { o.*f.field = ReadBool(name, f.fallback); },
+                              [&](const Plain<int>& f) { o.*f.field = ReadInt(name, f.fallback); },
+                              [&](const Plain<std::string>& f) {
+                                  o.*f.field = m_settings.contains(name) ? ReadText(name) : f.fallback;
+                              },
+                              [&](const Font& f) {
+                                  const QByteArray font = m_settings.value(name).toByteArray();
+                                  if (const auto bytes = WithoutCount(font.toStdString());
+                                      bytes && !bytes->empty())
+                                      o.*f.field = FontRecord::FromBytes(*bytes);
+                              },
+                              [&](const Secret& f) { o.*f.field = LoadPassword(name); }},
+                   key.field);
+    }
     if (o.useMail == 1 && !o.defaultProfile.empty()) o.useMail = 2;
-    o.smtpServer = ReadText(Q("SMTPserver"));
-    o.smtpPort = ReadInt(Q("SMTPport"), o.smtpPort);
-    o.smtpName = ReadText(Q("SMTPname"));
-    o.smtpAddress = ReadText(Q("SMTPaddress"));
-    o.smtpAccount = ReadText(Q("SMTPaccount"));
-    o.smtpPassword = LoadPassword();
     return o;
 }
 
-std::string SettingsStore::LoadPassword() {
+std::string SettingsStore::LoadPassword(const QString& oldName) {
     if (const auto stored = m_secrets.ReadPassword()) return *stored;
-    if (!m_settings.contains(Q("SMTPr"))) return "";
-    // The earlier protected form: move it into the secret store.
-    const std::string password = DecodeOldPassword(ReadText(Q("SMTPr")));
-    if (m_secrets.WritePassword(password)) m_settings.remove(Q("SMTPr"));
+    if (!m_settings.contains(oldName)) return "";
+    // The earlier protected form: move it into the secret store, and drop it
+    // from the settings only once the store has it.
+    const std::string password = DecodeOldPassword(ReadText(oldName));
+    if (m_secrets.WritePassword(password))
+        m_settings.remove(oldName);
+    else
+        LogPrintf("The secret store did not take the password; it stays in %s for now.",
+                  oldName.toUtf8().constData());
     return password;
 }
 
-void SettingsStore::Save(const Options& o, Group group) {
-    switch (group) {
-    case Group::General:
-        m_settings.setValue(Q("OpenLastFile"), int(o.openLastFile));
-        m_settings.setValue(Q("Confirm Deletes"), int(o.confirmDeletes));
-        m_settings.setValue(Q("Confirm if Snoozing"), int(o.confirmIfSnoozing));
-        m_settings.setValue(Q("MessageBoxBeep"), int(o.messageBoxBeep));
-        break;
-    case Group::MainWindow:
-        m_settings.setValue(Q("DisplayMainWindowOnStartup"), int(o.displayMainWindowOnStartup));
-        m_settings.setValue(Q("UseShortDateFormat"), int(o.useShortDateFormat));
-        if (o.listFont)
-            m_settings.setValue(Q("DisplayFontWithCount"),
-                                QByteArray::fromStdString(WithCount(o.listFont->ToBytes())));
-        else
-            m_settings.remove(Q("DisplayFontWithCount"));
-        break;
-    case Group::Events:
-        m_settings.setValue(Q("CloseAction"), o.closeAction);
-        m_settings.setValue(Q("EventWindowDelay"), o.eventWindowDelayMs);
-        m_settings.setValue(Q("Delay After Resume"), o.delayAfterResumeMs);
-        break;
-    case Group::Mail:
-        m_settings.setValue(Q("DefaultProfile"), QString::fromStdString(o.defaultProfile));
-        m_settings.setValue(Q("UseMail"), o.useMail);
-        m_settings.setValue(Q("SMTPserver"), QString::fromStdString(o.smtpServer));
-        m_settings.setValue(Q("SMTPport"), o.smtpPort);
-        m_settings.setValue(Q("SMTPname"), QString::fromStdString(o.smtpName));
-        m_settings.setValue(Q("SMTPaddress"), QString::fromStdString(o.smtpAddress));
-        m_settings.setValue(Q("SMTPaccount"), QString::fromStdString(o.smtpAccount));
-        if (o.smtpPassword.empty())
-            m_secrets.DeletePassword();
-        else
-            m_secrets.WritePassword(o.smtpPassword);
-        for (const char* old : {"SMTPr", "SMTPq", "SMTPp"})
-            m_settings.remove(Q(old));
-        break;
+bool SettingsStore::Save(const Options& o, Group group) {
+    bool secretsOk = true;
+    for (const SettingKey& key : OptionKeys()) {
+        if (key.group != group) continue;
+        const QString name = Q(key.name);
+        std::visit(
+            Overloaded{[&](const Plain<bool>& f) { m_settings.setValue(name, int(o.*f.field)); },
+                       [&](const Plain<int>& f) { m_settings.setValue(name, o.*f.field); },
+                       [&](const Plain<std::string>& f) {
+                           m_settings.setValue(name, QString::fromStdString(o.*f.field));
+                       },
+                       [&](const Font& f) {
+                           if (const auto& font = o.*f.field)
+                               m_settings.setValue(name,
+                                                   QByteArray::fromStdString(WithCount(font->ToBytes())));
+                           else
+                               m_settings.remove(name);
+                       },
+                       [&](const Secret& f) {
+                           const std::string& password = o.*f.field;
+                           secretsOk = password.empty() ? m_secrets.DeletePassword()
+                                                        : m_secrets.WritePassword(password);
+                           if (!secretsOk) {
+                               LogPrintf("The secret store did not take the password; the "
+                                         "older copies stay in the settings.");
+                               return;
+                           }
+                           // The store has it now: no older copy may outlive it.
+                           for (const char* old : {key.name, Key::kPlainPassword, Key::kBase64Password})
+                               m_settings.remove(Q(old));
+                       }},
+            key.field);
     }
-    m_settings.sync();
+    return Synced("an Options page") && secretsOk;
 }
 
 void SettingsStore::RunUpgrades(const std::function<void()>& showOutlookWarning) {
     // 1. A six-column list layout gains the two offset-date columns at 3 and 4.
-    m_settings.beginGroup(Q("ViewAlarms"));
-    if (ReadInt(Q("NumberColumns"), 0) == 6) {
+    m_settings.beginGroup(Q(Key::kViewAlarms));
+    if (ReadInt(Q(Key::kNumberColumns), 0) == 6) {
         for (int n = 5; n >= 3; --n) {
-            m_settings.setValue(Indexed("ColumnOrder", n + 2), ReadInt(Indexed("ColumnOrder", n), n));
-            m_settings.setValue(Indexed("ColumnWidth", n + 2), ReadInt(Indexed("ColumnWidth", n), 100));
-            m_settings.setValue(Indexed("ColumnAlignment", n + 2), ReadInt(Indexed("ColumnAlignment", n), 0));
+            m_settings.setValue(Indexed(Key::kColumnOrder, n + 2), ReadInt(Indexed(Key::kColumnOrder, n), n));
+            m_settings.setValue(Indexed(Key::kColumnWidth, n + 2),
+                                ReadInt(Indexed(Key::kColumnWidth, n), 100));
+            m_settings.setValue(Indexed(Key::kColumnAlignment, n + 2),
+                                ReadInt(Indexed(Key::kColumnAlignment, n), 0));
         }
         const int added[2][3] = {{6, 200, 1}, {7, 80, 1}};
         for (int i = 0; i < 2; ++i) {
-            m_settings.setValue(Indexed("ColumnOrder", 3 + i), added[i][0]);
-            m_settings.setValue(Indexed("ColumnWidth", 3 + i), added[i][1]);
-            m_settings.setValue(Indexed("ColumnAlignment", 3 + i), added[i][2]);
+            m_settings.setValue(Indexed(Key::kColumnOrder, 3 + i), added[i][0]);
+            m_settings.setValue(Indexed(Key::kColumnWidth, 3 + i), added[i][1]);
+            m_settings.setValue(Indexed(Key::kColumnAlignment, 3 + i), added[i][2]);
         }
-        m_settings.setValue(Q("NumberColumns"), 8);
+        m_settings.setValue(Q(Key::kNumberColumns), 8);
     }
     m_settings.endGroup();
 
-    // 2. Passwords of older versions, in plain text or Base64, go to the secret store.
-    std::string kept;
-    if (m_settings.contains(Q("SMTPq"))) {
-        kept = ReadText(Q("SMTPq"));
-        m_settings.remove(Q("SMTPq"));
+    // 2. Passwords of older versions, in plain text or Base64, go to the secret
+    // store. The old values are removed only once the store has confirmed the
+    // write: with neither the secret service nor the private file working,
+    // they are all that is left of the password.
+    const QString plain = Q(Key::kPlainPassword), base64 = Q(Key::kBase64Password);
+    if (m_settings.contains(plain) || m_settings.contains(base64)) {
+        std::string kept = ReadText(plain);
+        if (kept.empty() && m_settings.contains(base64))
+            kept = QByteArray::fromBase64(m_settings.value(base64).toByteArray()).toStdString();
+        if (kept.empty() || m_secrets.WritePassword(kept)) {
+            m_settings.remove(plain);
+            m_settings.remove(base64);
+        } else {
+            LogPrintf("Upgrade: the secret store did not take the password; it stays in %s/%s for now.",
+                      Key::kPlainPassword, Key::kBase64Password);
+        }
     }
-    if (m_settings.contains(Q("SMTPp"))) {
-        if (kept.empty())
-            kept = QByteArray::fromBase64(m_settings.value(Q("SMTPp")).toByteArray()).toStdString();
-        m_settings.remove(Q("SMTPp"));
-    }
-    if (!kept.empty()) m_secrets.WritePassword(kept);
 
     // 3. The Outlook mail method is being phased out: say so once.
-    const int useMail = ReadInt(Q("UseMail"), 0);
-    if (!ReadBool(Q("OutlookWarning"), false) && (useMail == 1 || useMail == 2)) {
-        m_settings.setValue(Q("OutlookWarning"), 1);
+    const SettingKey& useMailKey = KeyOf(&Options::useMail);
+    const int useMail = ReadInt(Q(useMailKey.name), std::get<Plain<int>>(useMailKey.field).fallback);
+    if (!ReadBool(Q(Key::kOutlookWarning), false) && (useMail == 1 || useMail == 2)) {
+        m_settings.setValue(Q(Key::kOutlookWarning), 1);
         if (showOutlookWarning) showOutlookWarning();
     }
 
     // 4. Values no version reads any more.
-    for (const char* obsolete : {"SelectFullRow", "OnTop", "OnTaskbar"})
+    for (const char* obsolete : Key::kObsolete)
         m_settings.remove(Q(obsolete));
 
     // 5. The list font without its count becomes the counted form.
-    const QByteArray font = m_settings.value(Q("DisplayFont")).toByteArray();
+    const QByteArray font = m_settings.value(Q(Key::kUncountedFont)).toByteArray();
     if (!font.isEmpty()) {
-        m_settings.remove(Q("DisplayFont"));
-        m_settings.setValue(Q("DisplayFontWithCount"),
+        m_settings.remove(Q(Key::kUncountedFont));
+        m_settings.setValue(Q(KeyOf(&Options::listFont).name),
                             QByteArray::fromStdString(WithCount(font.toStdString())));
     }
-    m_settings.sync();
+    if (!Synced("the start-up upgrades"))
+        LogPrintf("The upgraded settings will be upgraded again at the next start.");
 }
 
 bool SettingsStore::GetRunBefore() {
-    return ReadBool(Q("RunBefore"), false);
+    return ReadBool(Q(Key::kRunBefore), false);
 }
 void SettingsStore::SetRunBefore(bool runBefore) {
-    m_settings.setValue(Q("RunBefore"), int(runBefore));
+    m_settings.setValue(Q(Key::kRunBefore), int(runBefore));
 }
 std::string SettingsStore::GetMruFile() {
-    return ReadText(Q("MRUFile"));
+    return ReadText(Q(Key::kMruFile));
 }
 void SettingsStore::SetMruFile(const std::string& path) {
-    m_settings.setValue(Q("MRUFile"), QString::fromStdString(path));
+    m_settings.setValue(Q(Key::kMruFile), QString::fromStdString(path));
 }
 
 } // namespace Brask

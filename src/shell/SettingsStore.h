@@ -16,27 +16,31 @@
 
 namespace Brask {
 
+// The options as one plain value. A default-constructed one holds the
+// defaults of the key table in SettingsStore.cpp (where each key is spelled once).
 struct Options {
+    Options();
+
     // General
-    bool openLastFile = true;
-    bool confirmDeletes = true;
-    bool confirmIfSnoozing = true;
-    bool messageBoxBeep = true;
+    bool openLastFile;
+    bool confirmDeletes;
+    bool confirmIfSnoozing;
+    bool messageBoxBeep;
     // Main window
-    bool displayMainWindowOnStartup = false;
-    bool useShortDateFormat = false;
+    bool displayMainWindowOnStartup;
+    bool useShortDateFormat;
     std::optional<FontRecord> listFont; // none: the system's icon-title font
     // Events
-    int closeAction = 0; // 0 Prompt, 1 Snooze, 2 Off
-    int eventWindowDelayMs = 1000;
-    int delayAfterResumeMs = 5000;
+    int closeAction; // 0 Prompt, 1 Snooze, 2 Off
+    int eventWindowDelayMs;
+    int delayAfterResumeMs;
     // Mail
-    int useMail = 0; // 0 none, 1 or 2 the system mail program, 3 SMTP
+    int useMail; // 0 none, 1 or 2 the system mail program, 3 SMTP
     std::string defaultProfile;
     std::string smtpServer;
-    int smtpPort = 25;
+    int smtpPort;
     std::string smtpAccount;
-    std::string smtpPassword;
+    std::string smtpPassword; // kept in the secret store, never in the settings
     std::string smtpName;
     std::string smtpAddress;
 };
@@ -53,7 +57,10 @@ public:
     static std::string PasswordFilePath();
 
     Options Load();
-    void Save(const Options& options, Group group);
+    // Writes one group's values (and, for Mail, the password to the secret
+    // store). False when any of it did not reach the disk or the secret store;
+    // the values stay changed in memory and the caller keeps the Options sheet open.
+    [[nodiscard]] bool Save(const Options& options, Group group);
 
     // The start-up upgrades of values left by older versions. showOutlookWarning
     // shows message 20039.
@@ -68,7 +75,8 @@ private:
     bool ReadBool(const QString& name, bool fallback);
     int ReadInt(const QString& name, int fallback);
     std::string ReadText(const QString& name);
-    std::string LoadPassword();
+    std::string LoadPassword(const QString& oldName);
+    bool Synced(const char* what);
 
     QSettings& m_settings;
     ISecretStore& m_secrets;

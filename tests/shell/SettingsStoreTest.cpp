@@ -66,7 +66,7 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     o.smtpAddress = "ann@example.org";
     for (auto g : {Brask::SettingsStore::Group::General, Brask::SettingsStore::Group::MainWindow,
                    Brask::SettingsStore::Group::Events, Brask::SettingsStore::Group::Mail})
-        store.Save(o, g);
+        EXPECT_TRUE(store.Save(o, g));
     store.SetMruFile("/home/ann/MyAlarms.alarm");
     store.SetRunBefore(true);
 
@@ -109,7 +109,7 @@ TEST_F(Settings, OlderPasswordFormsMoveToTheSecretStore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        secrets.DeletePassword();
+        ASSERT_TRUE(secrets.DeletePassword());
         qt.clear();
         qt.setValue(QString::fromLatin1(c.key), c.value);
         store.RunUpgrades({});
@@ -118,6 +118,59 @@ TEST_F(Settings, OlderPasswordFormsMoveToTheSecretStore) {
         EXPECT_EQ(FileText().find(c.password), std::string::npos);
     }
     EXPECT_EQ(Brask::DecodeOldPassword(QByteArray("ab").toBase64().toStdString()), "ab");
+}
+
+// Neither a secret service nor the private file can take the password: its
+// folder cannot be made, since a plain file has that name (true even for root).
+class SettingsWithoutSecretStore : public Settings {
+protected:
+    SettingsWithoutSecretStore() { std::ofstream(dir / "blocker") << "a file, not a folder"; }
+    Brask::FileSecretStore broken{(dir / "blocker" / "smtp-password").string()};
+    Brask::SettingsStore failing{qt, broken};
+};
+
+TEST_F(SettingsWithoutSecretStore, UpgradesKeepTheOlderPasswordsUntilTheStoreHasThem) {
+    qt.setValue(QStringLiteral("SMTPq"), QStringLiteral("plain one"));
+    qt.setValue(QStringLiteral("SMTPp"), QByteArray("YmFzZTY0IHR3bw=="));
+    failing.RunUpgrades({});
+    EXPECT_EQ(qt.value(QStringLiteral("SMTPq")).toString(), QStringLiteral("plain one"));
+    EXPECT_TRUE(qt.contains(QStringLiteral("SMTPp")));
+
+    // Once the store works, the next start moves it and only then removes the old values.
+    Brask::SettingsStore working(qt, secrets);
+    working.RunUpgrades({});
+    EXPECT_EQ(secrets.ReadPassword(), std::optional<std::string>("plain one"));
+    EXPECT_FALSE(qt.contains(QStringLiteral("SMTPq")));
+    EXPECT_FALSE(qt.contains(QStringLiteral("SMTPp")));
+}
+
+TEST_F(SettingsWithoutSecretStore, LoadingKeepsTheProtectedPasswordWhenTheStoreFails) {
+    qt.setValue(QStringLiteral("SMTPr"), QString::fromLatin1(QByteArray("XYmarked three42").toBase64()));
+    EXPECT_EQ(failing.Load().smtpPassword, "marked three");
+    EXPECT_TRUE(qt.contains(QStringLiteral("SMTPr")));
+}
+
+TEST_F(SettingsWithoutSecretStore, SavingTheMailPageFailsAndKeepsTheOlderPasswords) {
+    qt.setValue(QStringLiteral("SMTPq"), QStringLiteral("plain one"));
+    Brask::Options o;
+    o.smtpServer = "smtp.example.org";
+    o.smtpPassword = "new one";
+    EXPECT_FALSE(failing.Save(o, Brask::SettingsStore::Group::Mail));
+    EXPECT_TRUE(qt.contains(QStringLiteral("SMTPq")));
+    EXPECT_EQ(qt.value(QStringLiteral("SMTPserver")).toString(), QStringLiteral("smtp.example.org"));
+}
+
+TEST_F(Settings, SavingIntoAnUnwritableSettingsFileFails) {
+    std::ofstream(dir / "blocker") << "a file, not a folder";
+    QSettings unwritable(QString::fromStdString((dir / "blocker" / "Belvane.conf").string()),
+                         QSettings::IniFormat);
+    Brask::SettingsStore store(unwritable, secrets);
+    Brask::Options o;
+    o.closeAction = 2;
+    EXPECT_FALSE(store.Save(o, Brask::SettingsStore::Group::Events));
+    EXPECT_FALSE(store.Save(o, Brask::SettingsStore::Group::General));
+    // A writable one says yes.
+    EXPECT_TRUE(Brask::SettingsStore(qt, secrets).Save(o, Brask::SettingsStore::Group::Events));
 }
 
 TEST_F(Settings, StartUpUpgrades) {
