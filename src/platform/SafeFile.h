@@ -2,6 +2,10 @@
 // Replacing a file so that a crash or power cut at any moment leaves either
 // the old file or the new one, whole: the data goes to a temporary file in the
 // same folder, which is flushed to disk and then renamed over the old file.
+// A path that is a symbolic link is written through: the file it points to is
+// replaced and the link stays. The replacement keeps the old file's owner and
+// group where the process may set them. After a successful write, temporary
+// files that killed earlier writes of the same file left behind are removed.
 // One implementation per platform.
 
 #include <optional>

@@ -256,6 +256,19 @@ TEST_F(Document, SavingRetriesKeepsABackupAndVerifies) {
     EXPECT_EQ(Contents(path).rfind("<?xml ", 0), 0u);
 }
 
+TEST_F(Document, SavingAFileThatIsALinkKeepsTheLink) {
+    fs::create_directories(dir / "sync");
+    const fs::path target = dir / "sync" / "linked.alarm";
+    const fs::path link = dir / "linked.alarm";
+    std::ofstream(target) << "<?xml version=\"1.0\"?><document_belvane version=\"10\"/>";
+    fs::create_symlink("sync/linked.alarm", link);
+    ASSERT_TRUE(doc.OpenDocument(link.string()));
+    AddAlarm("tea", "2024-05-06 09:00"); // saved at once
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(Contents(target).find("tea"), std::string::npos);
+}
+
 TEST_F(Document, ANewDocumentIsSavedInTheDocumentsFolder) {
     doc.SetPathName("");
     ui.documents = dir.string();

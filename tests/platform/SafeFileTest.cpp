@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,6 +56,109 @@ TEST_F(SafeFileTest, ReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(SafeFile::WriteAtomically((dir / "missing" / "x").string(), "x", &error),
               SafeFile::Result::CouldNotOpen);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SafeFileTest, WritingThroughALinkReplacesTheFileItPointsTo) {
+    // A file kept in a synchronised folder, with a link to it in another folder.
+    struct Case {
+        const char* name;
+        const char* link; // relative to dir/home/alarms.alarm, or absolute below dir when it begins with '/'
+        bool targetExists;
+    } cases[] = {
+        {"relative link", "../sync/alarms.alarm", true},
+        {"absolute link", "/sync/alarms.alarm", true},
+        {"link to a link", "../sync/second-link.alarm", true},
+        {"link to a file not made yet", "../sync/alarms.alarm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "sync");
+        const fs::path target = dir / "sync" / "alarms.alarm";
+        const fs::path link = dir / "home" / "alarms.alarm";
+        if (c.targetExists) {
+            std::ofstream(target) << "one";
+            ::chmod(target.c_str(), 0604);
+        }
+        fs::create_symlink("alarms.alarm", dir / "sync" / "second-link.alarm");
+        const fs::path to = c.link[0] == '/' ? fs::path(dir.string() + c.link) : fs::path(c.link);
+        fs::create_symlink(to, link);
+
+        std::string error;
+        ASSERT_EQ(SafeFile::WriteAtomically(link.string(), "two", &error), SafeFile::Result::Ok) << error;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), to);
+        EXPECT_TRUE(fs::is_symlink(dir / "sync" / "second-link.alarm"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(Contents(target), "two");
+        if (c.targetExists) {
+            struct stat st {};
+            ::stat(target.c_str(), &st);
+            EXPECT_EQ(st.st_mode & 0777, 0604u);
+        }
+        // The temporary file was made beside the target: nothing is left in either folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "home"), {}), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sync"), {}), 2);
+    }
+}
+
+TEST_F(SafeFileTest, LinksInALoopFail) {
+    fs::create_symlink("b.alarm", dir / "a.alarm");
+    fs::create_symlink("a.alarm", dir / "b.alarm");
+    std::string error;
+    EXPECT_EQ(SafeFile::WriteAtomically((dir / "a.alarm").string(), "x", &error),
+              SafeFile::Result::CouldNotOpen);
+    EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "a.alarm"));
+}
+
+TEST_F(SafeFileTest, TheReplacementKeepsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const fs::path path = dir / "alarms.alarm";
+    std::ofstream(path) << "one";
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "two"), SafeFile::Result::Ok);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+}
+
+TEST_F(SafeFileTest, AGivenModeIsExactlyTheMode) {
+    const fs::path path = dir / "password";
+    std::ofstream(path) << "old";
+    ::chmod(path.c_str(), 0644);
+    ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "new", nullptr, 0600), SafeFile::Result::Ok);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
+    const fs::path path = dir / "alarms.alarm";
+    const char* leftovers[] = {".alarms.alarm.AbC123", ".alarms.alarm.zzzzzz", ".alarms.alarm.000000"};
+    const char* others[] = {
+        ".alarms.alarm.AbC12",   // five characters
+        ".alarms.alarm.AbC1234", // seven
+        ".alarms.alarm.Ab-123",  // not from mkstemp's set
+        ".other.alarm.AbC123",   // another file's
+        "alarms.alarm.AbC123",   // not hidden
+        ".alarms.alarm.recover", // not six characters of the set either
+        "alarms.alarm.recover",
+    };
+    for (const char* name : leftovers)
+        std::ofstream(dir / name) << "half a file";
+    for (const char* name : others)
+        std::ofstream(dir / name) << "keep me";
+    fs::create_directories(dir / ".alarms.alarm.Folder"); // only files are removed
+    ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "whole"), SafeFile::Result::Ok);
+    for (const char* name : leftovers)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char* name : others)
+        EXPECT_EQ(Contents(dir / name), "keep me") << name;
+    EXPECT_TRUE(fs::is_directory(dir / ".alarms.alarm.Folder"));
+    EXPECT_EQ(Contents(path), "whole");
 }
 
 TEST_F(SafeFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {

@@ -1,7 +1,16 @@
+// How it works: a path that is a symbolic link (a file kept in a synchronised
+// folder, say) is followed to the file it names, so that the link stays a
+// link and the file it points to is the one replaced. The data goes to a
+// temporary ".NAME.XXXXXX" beside that file, made with mkstemp, given the old
+// file's mode, owner and group (as far as this process may set them), flushed
+// and renamed over it. A writer killed half-way leaves only its temporary
+// file; the next successful write of the same file removes such leftovers.
+
 #include "SafeFile.h"
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,33 +26,102 @@ std::string Folder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string Name(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Result Fail(Result result, const std::string& what, std::string* error) {
     if (error) *error = what + ": " + std::strerror(errno);
     return result;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link, or names nothing yet). The chain is followed at most as far as the
+// system itself would follow it; longer chains, or loops, fail with ELOOP.
+bool ResolveLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string next(4096, '\0');
+        const ssize_t n = ::readlink(target.c_str(), next.data(), next.size());
+        if (n < 0) return false;
+        if (static_cast<std::size_t>(n) >= next.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        next.resize(static_cast<std::size_t>(n));
+        // A relative link is relative to the folder that holds it.
+        target = next.front() == '/' ? next : Folder(target) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// ".NAME." followed by six characters of mkstemp's set: a temporary file of
+// this writer for NAME, and nothing else.
+bool IsTemporaryOf(const char* entry, const std::string& name) {
+    const std::size_t length = std::strlen(entry);
+    if (length != name.size() + 8 || entry[0] != '.' ||
+        name.compare(0, name.size(), entry + 1, name.size()) != 0 || entry[name.size() + 1] != '.')
+        return false;
+    for (const char* c = entry + name.size() + 2; *c; ++c) {
+        const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Leftovers of earlier writes of the same file that were killed before their rename.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return; // only tidying: the write itself succeeded
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTemporaryOf(entry->d_name, name)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace
 
 Result WriteAtomically(const std::string& path, std::string_view data, std::string* error,
                        std::optional<unsigned> mode) {
-    const std::string folder = Folder(path);
-    const auto slash = path.rfind('/');
-    std::string temp = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    std::string target;
+    if (!ResolveLinks(path, target))
+        return Fail(Result::CouldNotOpen, "cannot follow the link " + path, error);
+    const std::string folder = Folder(target);
+    const std::string name = Name(target);
+    std::string temp = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(Result::CouldNotOpen, "cannot create a file in " + folder, error);
 
-    // mkstemp creates the file as 0600; the replacement keeps the permissions
-    // of the file it replaces unless a mode is asked for.
+    // mkstemp creates the file as 0600 and ours; the replacement takes the
+    // owner, group and permissions of the file it replaces (the owner first:
+    // a change of owner may clear set-id bits), or exactly the mode asked for.
     struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+        // Only root may give a file away; a member of the group may still set the group.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+            (void)ignored;
+        }
+    }
+    mode_t permissions;
     if (mode) {
-        ::fchmod(fd, static_cast<mode_t>(*mode & 07777));
-    } else if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
+        permissions = static_cast<mode_t>(*mode & 07777);
+    } else if (replacing) {
+        permissions = old.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        permissions = 0666 & ~mask;
     }
+    ::fchmod(fd, permissions);
 
     const auto abandon = [&](Result result, const std::string& what) {
         const int saved = errno;
@@ -65,11 +143,11 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
         errno = saved;
         return Fail(Result::WriteFailed, "cannot close " + temp, error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int saved = errno;
         ::unlink(temp.c_str());
         errno = saved;
-        return Fail(Result::CouldNotOpen, "cannot replace " + path, error);
+        return Fail(Result::CouldNotOpen, "cannot replace " + target, error);
     }
     // The rename itself must reach the disk too.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -77,6 +155,7 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveLeftovers(folder, name);
     return Result::Ok;
 }
 
