@@ -1,6 +1,7 @@
 #include "SecretStore.h"
 
 #include "MyLog.h"
+#include "SafeFile.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Brask {
@@ -32,28 +32,38 @@ bool RunJob(Job& job) {
 
 std::optional<std::string> FileSecretStore::ReadPassword() {
     const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        if (errno != ENOENT)
+            LogPrintf("Cannot open the password file %s: %s", m_path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    const int readError = n < 0 ? errno : 0;
     ::close(fd);
+    if (readError) {
+        // Half a password is no password.
+        LogPrintf("Cannot read the password file %s: %s", m_path.c_str(), std::strerror(readError));
+        return std::nullopt;
+    }
     return text;
 }
 
 bool FileSecretStore::WritePassword(const std::string& password) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
-    const std::string temp = m_path + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600); // whatever the umask
-    const bool written =
-        ::write(fd, password.data(), password.size()) == static_cast<ssize_t>(password.size()) &&
-        ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), m_path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), error);
+    if (error) {
+        LogPrintf("Cannot make the folder of the password file %s: %s", m_path.c_str(),
+                  error.message().c_str());
+        return false;
+    }
+    // Mode 0600 from the first byte on, whatever the umask or an older file's mode.
+    std::string reason;
+    if (SafeFile::WriteAtomically(m_path, password, &reason, 0600) != SafeFile::Result::Ok) {
+        LogPrintf("Cannot write the password file: %s", reason.c_str());
         return false;
     }
     return true;

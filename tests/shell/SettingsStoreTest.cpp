@@ -173,6 +173,21 @@ TEST_F(Settings, SavingIntoAnUnwritableSettingsFileFails) {
     EXPECT_TRUE(Brask::SettingsStore(qt, secrets).Save(o, Brask::SettingsStore::Group::Events));
 }
 
+TEST_F(Settings, ThePasswordFileIsPrivateAndNoPlantedFileIsFollowed) {
+    // Someone else's link where a temporary file might be made, and an older file readable by all.
+    std::ofstream(dir / "elsewhere") << "untouched";
+    fs::create_symlink(dir / "elsewhere", dir / "smtp-password.new");
+    std::ofstream(dir / "smtp-password") << "old";
+    ::chmod((dir / "smtp-password").c_str(), 0644);
+    ASSERT_TRUE(secrets.WritePassword("s3cret"));
+    std::ifstream in(dir / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+    EXPECT_EQ(secrets.ReadPassword(), std::optional<std::string>("s3cret"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "smtp-password").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST_F(Settings, StartUpUpgrades) {
     qt.beginGroup(QStringLiteral("ViewAlarms"));
     qt.setValue(QStringLiteral("NumberColumns"), 6);
