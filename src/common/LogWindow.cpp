@@ -1,6 +1,7 @@
 #include "LogWindow.h"
 
 #include "MyLog.h"
+#include "RtfText.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,13 +10,10 @@ namespace Orrin {
 
 void LogWindow::Add(const std::string& text) {
     Brask::LogPrintf("Orrin::LogWindow::Add: %s", text.c_str());
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\' || c == '{' || c == '}') escaped += '\\';
-        escaped += c;
-    }
     if (m_withTime) m_body += "\\fs16 [" + Brask::MyTimeText() + "]\\fs20 \t";
-    m_body += escaped + "\\par ";
+    // The body is declared Windows-1252: the text (UTF-8) is escaped as the alarm files escape theirs.
+    Brask::AppendRtfText(m_body, text);
+    m_body += "\\par ";
     SetDirty(!m_visible);
 }
 

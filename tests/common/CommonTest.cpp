@@ -149,6 +149,18 @@ TEST(LogWindow, LinesAreEscapedAndTheDirtyFlagNotifiesOnce) {
     EXPECT_FALSE(window.HasText());
 }
 
+TEST(LogWindow, TextBeyondAsciiIsEscapedForTheDeclaredCodePage) {
+    Orrin::LogWindow window(false);
+    window.Add("Caf\xC3\xA9 \xE2\x80\x93 Tee");            // "Café – Tee"
+    window.Add("Tea \xE2\x98\x95 {hot} \xF0\x9F\x8D\xB5"); // a character beyond Windows-1252, one beyond the
+                                                           // first plane
+    const std::string rtf = window.GetRtf();
+    EXPECT_NE(rtf.find("\\f0\\fs20 Caf\\'e9 \\'96 Tee\\par "), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Tea \\u9749? \\{hot\\} \\u-10180?\\u-8331?\\par "), std::string::npos) << rtf;
+    for (const char c : rtf)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80u); // pure ASCII, whatever the reader's code page
+}
+
 TEST(LogWindow, TimeStampedLines) {
     Orrin::LogWindow window(true);
     window.Add("line");
