@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,27 +101,124 @@ TEST_F(LogTest, LinesFromSeveralThreadsDoNotInterleave) {
             << line;
 }
 
-TEST(MiniDumper, ACrashLeavesAReportAndStillKillsTheProcess) {
-    const fs::path dir = fs::temp_directory_path() / ("belvane-crash-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::setenv("TMPDIR", dir.c_str(), 1);
-        Brask::MiniDumper::Install("Alarm");
-        ::raise(SIGSEGV); // as a crash would
-        ::_exit(0);
+class CrashReport : public ::testing::Test {
+protected:
+    CrashReport() : dir(fs::temp_directory_path() / ("belvane-crash-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::owner_all);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    ~CrashReport() override { fs::remove_all(dir); }
+
+    // A child that sees only the given folder variables installs the handler
+    // and crashes; its wait status (exit code 3 when Install refused).
+    int Crash(const std::vector<std::pair<const char*, std::string>>& variables) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME", "TMPDIR"})
+                ::unsetenv(name);
+            for (const auto& [name, value] : variables)
+                ::setenv(name, value.c_str(), 1);
+            if (!Brask::MiniDumper::Install("Alarm")) ::_exit(3);
+            ::raise(SIGSEGV); // as a crash would
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    }
+    static std::string Contents(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    static unsigned Mode(const fs::path& path) {
+        struct stat st {};
+        ::lstat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    static void ExpectReport(const fs::path& file) {
+        const std::string report = Contents(file);
+        EXPECT_NE(report.find("Belvane crashed: signal 11"), std::string::npos) << report;
+        EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
+        EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 3);
+        EXPECT_EQ(Mode(file), 0600u);
+        EXPECT_EQ(Mode(file.parent_path()), 0700u);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(CrashReport, ACrashLeavesAReportInTheUsersOwnFolderAndStillKillsTheProcess) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> variables;
+        fs::path report;
+    } cases[] = {
+        {"the session's runtime folder",
+         {{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"HOME", (dir / "home").string()}},
+         dir / "run" / "belvane" / "Alarm.dmp"},
+        {"the cache folder without a runtime folder",
+         {{"XDG_CACHE_HOME", (dir / "cache").string()}, {"TMPDIR", dir.string()}},
+         dir / "cache" / "belvane" / "Alarm.dmp"},
+        {"~/.cache without either",
+         {{"HOME", (dir / "home").string()}},
+         dir / "home" / ".cache" / "belvane" / "Alarm.dmp"},
+        {"a relative runtime folder is no folder",
+         {{"XDG_RUNTIME_DIR", "run"}, {"XDG_CACHE_HOME", (dir / "cache").string()}},
+         dir / "cache" / "belvane" / "Alarm.dmp"},
+    };
+    fs::create_directories(dir / "home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = Crash(c.variables);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        ExpectReport(c.report);
+        fs::remove_all(c.report.parent_path());
+    }
+    EXPECT_FALSE(fs::exists(dir / "Alarm.dmp")); // never the shared temporary folder
+}
+
+TEST_F(CrashReport, APlantedLinkOrFileIsNotWrittenThrough) {
+    // What another user could leave where the report goes when that folder is shared.
+    const fs::path folder = dir / "run" / "belvane";
+    fs::create_directories(folder);
+    std::ofstream(dir / "victim") << "not yours";
+    fs::create_symlink(dir / "victim", folder / "Alarm.dmp");
+    // TMPDIR names the same folder, where the report used to go.
+    int status = Crash({{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"TMPDIR", folder.string()}});
     EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    std::ifstream in(dir / "Alarm.dmp");
-    std::string report((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(report.find("Belvane crashed: signal 11"), std::string::npos) << report;
-    EXPECT_NE(report.find("Backtrace:\n"), std::string::npos);
-    EXPECT_GT(std::count(report.begin(), report.end(), '\n'), 3);
-    fs::remove_all(dir);
+    EXPECT_EQ(Contents(dir / "victim"), "not yours");
+    EXPECT_FALSE(fs::is_symlink(folder / "Alarm.dmp"));
+    ExpectReport(folder / "Alarm.dmp");
+
+    // A file made in advance, readable by others: replaced by one of this process.
+    fs::remove(folder / "Alarm.dmp");
+    std::ofstream(folder / "Alarm.dmp") << "planted";
+    fs::permissions(folder / "Alarm.dmp",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+    status = Crash({{"XDG_RUNTIME_DIR", (dir / "run").string()}, {"TMPDIR", folder.string()}});
+    EXPECT_TRUE(WIFSIGNALED(status));
+    ExpectReport(folder / "Alarm.dmp"); // and the folder made private again
+}
+
+TEST_F(CrashReport, AReportFolderThatIsALinkOrSomeoneElsesIsRefused) {
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere", dir / "run" / "belvane");
+    int status = Crash({{"XDG_RUNTIME_DIR", (dir / "run").string()}});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3); // no report and no handler rather than a report elsewhere
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+
+    if (::geteuid() != 0) return; // only root can give a folder away
+    fs::remove(dir / "run" / "belvane");
+    fs::create_directories(dir / "run" / "belvane");
+    ASSERT_EQ(::chown((dir / "run" / "belvane").c_str(), 4321, 4321), 0);
+    status = Crash({{"XDG_RUNTIME_DIR", (dir / "run").string()}});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(fs::is_empty(dir / "run" / "belvane"));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "MiniDumper.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Brask {
@@ -38,7 +41,11 @@ void WriteNumber(int fd, long value) {
 }
 
 void OnFatalSignal(int signal) {
-    const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A report of an earlier crash (or anything else of that name) goes; the
+    // new file must then be made here, by this process, and never followed
+    // through a link.
+    ::unlink(g_path);
+    const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
         WriteText(fd, "Belvane crashed: signal ");
         WriteNumber(fd, signal);
@@ -57,18 +64,71 @@ void OnFatalSignal(int signal) {
     ::raise(signal);
 }
 
+bool Fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+    return false;
+}
+
+// Makes the folder (0700) unless it exists, then accepts it only as a real
+// folder of this user, which it makes private.
+bool PrivateFolder(const std::string& path, std::string* error) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Fail(error, "cannot make " + path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Fail(error, "cannot open " + path);
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    const bool private_ = ours && ((st.st_mode & 0777) == 0700 || ::fchmod(fd, 0700) == 0);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    if (!ours) {
+        errno = EPERM;
+        return Fail(error, path + " belongs to another user");
+    }
+    return private_ || Fail(error, "cannot make " + path + " private");
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    // Relative paths are not valid in these variables and are ignored, as the XDG rules say.
+    return value && value[0] == '/' ? value : "";
+}
+
 } // namespace
+
+std::string MiniDumper::ReportFolder(std::string* error) {
+    // The session's own folder first; the cache folder when there is none or it cannot be used.
+    std::string bases[2] = {Variable("XDG_RUNTIME_DIR"), Variable("XDG_CACHE_HOME")};
+    if (bases[1].empty() && !Variable("HOME").empty()) bases[1] = Variable("HOME") + "/.cache";
+    errno = ENOENT;
+    Fail(error, "no XDG_RUNTIME_DIR, XDG_CACHE_HOME or HOME");
+    for (int i = 0; i < 2; ++i) {
+        if (bases[i].empty()) continue;
+        // The cache folder itself may not exist yet on a fresh account.
+        if (i == 1 && ::mkdir(bases[i].c_str(), 0700) != 0 && errno != EEXIST) {
+            Fail(error, "cannot make " + bases[i]);
+            continue;
+        }
+        const std::string folder = bases[i] + "/belvane";
+        if (PrivateFolder(folder, error)) return folder;
+    }
+    return "";
+}
 
 std::string MiniDumper::DumpPath() {
     return g_path;
 }
 
-void MiniDumper::Install(const std::string& baseName) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = (folder && *folder ? folder : "/tmp");
-    if (path.back() != '/') path += '/';
-    path += baseName + ".dmp";
-    std::strncpy(g_path, path.c_str(), sizeof g_path - 1);
+bool MiniDumper::Install(const std::string& baseName, std::string* error) {
+    const std::string folder = ReportFolder(error);
+    if (folder.empty()) return false;
+    const std::string path = folder + "/" + baseName + ".dmp";
+    if (path.size() >= sizeof g_path) {
+        errno = ENAMETOOLONG;
+        return Fail(error, "cannot use " + path);
+    }
+    std::memset(g_path, 0, sizeof g_path);
+    std::memcpy(g_path, path.data(), path.size());
     // backtrace() loads its unwinder on first use, which is not safe inside a handler.
     void* warmUp[1];
     ::backtrace(warmUp, 1);
@@ -77,7 +137,9 @@ void MiniDumper::Install(const std::string& baseName) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
     for (const int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+        if (::sigaction(signal, &action, nullptr) != 0)
+            return Fail(error, "cannot install the crash handler");
+    return true;
 }
 
 } // namespace Brask
