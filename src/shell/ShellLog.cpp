@@ -10,11 +10,40 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <cstdio>
+
 namespace Brask {
 
 namespace {
 std::string Stamp(const QDateTime& t) {
     return t.toString(QStringLiteral("ddd dd MMM yyyy HH:mm:ss")).toStdString();
+}
+
+// $XDG_STATE_HOME/belvane, or ~/.local/state/belvane (a relative variable is ignored, as the XDG rules say).
+QString StateFolder() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/belvane");
+}
+
+// Where alarm.log goes: the desktop folder, made when it is missing (a fresh
+// account may have none yet). When it cannot be made, the state folder, and
+// standard error says so, since the user would look for the log on the
+// desktop. Empty when neither can be made.
+QString LogFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QDir().mkpath(desktop)) return desktop;
+    const QString state = StateFolder();
+    if (QDir().mkpath(state)) {
+        QFile::setPermissions(state, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        std::fprintf(stderr, "Belvane: the desktop folder %s cannot be made; the log is written to %s\n",
+                     qUtf8Printable(desktop),
+                     qUtf8Printable(QDir(state).filePath(QStringLiteral("alarm.log"))));
+        return state;
+    }
+    std::fprintf(stderr, "Belvane: neither the desktop folder %s nor %s can be made; no log is written\n",
+                 qUtf8Printable(desktop), qUtf8Printable(state));
+    return {};
 }
 } // namespace
 
@@ -41,9 +70,11 @@ std::vector<std::string> LogHeaderLines(const std::string& version) {
 
 void ConfigureFileLog(bool enabled, const std::string& version) {
     MyLog& log = MyLog::Get();
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    log.SetPath(QDir(desktop).filePath(QStringLiteral("alarm.log")).toStdString());
-    log.SetEnabled(enabled);
+    // Without the switch nothing is written, so no folder is made either.
+    const QString folder =
+        enabled ? LogFolder() : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!folder.isEmpty()) log.SetPath(QDir(folder).filePath(QStringLiteral("alarm.log")).toStdString());
+    log.SetEnabled(enabled && !folder.isEmpty());
     log.SetRecycler([](const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); });
     log.SetHeaderLines([version] { return LogHeaderLines(version); });
     log.WriteHeader();

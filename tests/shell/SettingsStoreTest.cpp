@@ -309,4 +309,59 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     fs::remove_all(home);
 }
 
+// A home of its own with the desktop folder user-dirs.dirs names (not made).
+class ShellLogFolders : public ::testing::Test {
+protected:
+    ShellLogFolders() : home(fs::temp_directory_path() / ("belvane-home-" + std::to_string(::getpid()))) {
+        fs::remove_all(home);
+        fs::create_directories(home / "config");
+        env.Set("HOME", home.string());
+        env.Set("XDG_CONFIG_HOME", (home / "config").string());
+        env.Set("XDG_DATA_HOME", (home / "data").string());
+        env.Set("XDG_STATE_HOME", (home / "state").string());
+        Brask::MyLog::Get().Reset();
+    }
+    ~ShellLogFolders() override {
+        Brask::MyLog::Get().Reset();
+        fs::remove_all(home);
+    }
+    void SetDesktop(const fs::path& desktop) {
+        std::ofstream(home / "config" / "user-dirs.dirs")
+            << "XDG_DESKTOP_DIR=\"" << desktop.string() << "\"\n";
+    }
+
+    fs::path home;
+    ScopedEnv env;
+};
+
+TEST_F(ShellLogFolders, AMissingDesktopFolderIsMade) {
+    SetDesktop(home / "Desktop");
+    Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("hello");
+    EXPECT_TRUE(fs::exists(home / "Desktop" / "alarm.log"));
+}
+
+TEST_F(ShellLogFolders, WithoutTheSwitchNoFolderIsMade) {
+    SetDesktop(home / "Desktop");
+    Brask::ConfigureFileLog(false, "0.1.0.0");
+    Brask::LogPrintf("hello");
+    EXPECT_FALSE(fs::exists(home / "Desktop"));
+    EXPECT_FALSE(fs::exists(home / "state"));
+}
+
+TEST_F(ShellLogFolders, ADesktopThatCannotBeMadeSendsTheLogToTheStateFolder) {
+    std::ofstream(home / "blocker") << "a file, not a folder";
+    SetDesktop(home / "blocker" / "Desktop");
+    ::testing::internal::CaptureStderr();
+    Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("hello");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const fs::path log = home / "state" / "belvane" / "alarm.log";
+    EXPECT_TRUE(fs::exists(log));
+    EXPECT_NE(said.find("the log is written to " + log.string()), std::string::npos) << said;
+    struct stat st {};
+    ::stat(log.parent_path().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 } // namespace
