@@ -225,9 +225,9 @@ int Upcoming(const std::vector<std::string>& args, ManualClock& clock) {
 // The simulator's timer only remembers where the wait would end.
 class SimulatedTimer final : public IEventTimer {
 public:
-    bool StartAt(const COleDateTime& target) override {
+    bool StartAt(const COleDateTime& when) override {
         armed = true;
-        this->target = target;
+        target = when;
         return true;
     }
     void Stop() override { armed = false; }

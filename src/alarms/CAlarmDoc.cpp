@@ -329,7 +329,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     m_modified = true;
     WaitCursorScope waitCursor;
     struct Forward final : IMessageSink {
-        explicit Forward(IDocumentUi& ui) : ui(ui) {}
+        explicit Forward(IDocumentUi& to) : ui(to) {}
         void Show(const UserMessage& message) override { ui.ShowMessage(message); }
         IDocumentUi& ui;
     } messages(m_ui);

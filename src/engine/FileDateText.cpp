@@ -3,6 +3,7 @@
 #include "AsciiText.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -211,9 +212,15 @@ COleDateTime Invalid() {
     return t;
 }
 
-std::string Printf(const char* format, auto... args) {
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+std::string Printf(const char* format, ...) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     return buffer;
 }
 
