@@ -164,11 +164,11 @@ TEST_F(Settings, SavingIntoAnUnwritableSettingsFileFails) {
     std::ofstream(dir / "blocker") << "a file, not a folder";
     QSettings unwritable(QString::fromStdString((dir / "blocker" / "Belvane.conf").string()),
                          QSettings::IniFormat);
-    Brask::SettingsStore store(unwritable, secrets);
+    Brask::SettingsStore refusing(unwritable, secrets);
     Brask::Options o;
     o.closeAction = 2;
-    EXPECT_FALSE(store.Save(o, Brask::SettingsStore::Group::Events));
-    EXPECT_FALSE(store.Save(o, Brask::SettingsStore::Group::General));
+    EXPECT_FALSE(refusing.Save(o, Brask::SettingsStore::Group::Events));
+    EXPECT_FALSE(refusing.Save(o, Brask::SettingsStore::Group::General));
     // A writable one says yes.
     EXPECT_TRUE(Brask::SettingsStore(qt, secrets).Save(o, Brask::SettingsStore::Group::Events));
 }
