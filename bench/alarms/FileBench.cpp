@@ -12,6 +12,7 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +26,7 @@ struct Fixture {
         std::filesystem::create_directories(dir);
         path = (dir / "alarms.alarm").string();
         alarms = GenerateAlarms(kAlarms);
-        AlarmFile::StoreAsXML(alarms, path);
+        if (!AlarmFile::StoreAsXML(alarms, path)) throw std::runtime_error("cannot write " + path);
         bytes = std::filesystem::file_size(path);
     }
     ~Fixture() { std::filesystem::remove_all(dir); }

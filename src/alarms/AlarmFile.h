@@ -21,14 +21,14 @@ struct SaveOptions {
 // The document as the text of an alarm file.
 std::string BuildXml(const AlarmList& alarms);
 // Writes the file whole or leaves the old one untouched. error receives the reason on failure.
-bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error = nullptr,
+[[nodiscard]] bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error = nullptr,
                 const SaveOptions& options = {});
 // Appends the file's alarms (the caller has emptied the list) and sets the
 // workday calendar. False, with nothing appended, when the file cannot be
 // read or is not an alarm file; error receives the reason.
-bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages,
+[[nodiscard]] bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages,
                  std::string* error = nullptr);
-bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
+[[nodiscard]] bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSink& messages,
               std::string* error = nullptr);
 
 } // namespace AlarmFile

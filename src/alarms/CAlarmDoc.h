@@ -48,9 +48,9 @@ public:
     void Modify();
     bool OnNewDocument();
     // The framework's open: OnOpenDocument, then the path.
-    bool OpenDocument(const std::string& path);
-    bool OnOpenDocument(const std::string& path);
-    bool OnSaveDocument(const std::string& path);
+    [[nodiscard]] bool OpenDocument(const std::string& path);
+    [[nodiscard]] bool OnOpenDocument(const std::string& path);
+    [[nodiscard]] bool OnSaveDocument(const std::string& path);
     void DeleteContents();
     void OnCloseDocument();
     bool CanClose();
@@ -80,9 +80,9 @@ public:
 private:
     // The framework's Save sequence: to the path when its file exists and is writable, else Save As.
     bool DoFileSave();
-    bool ConvertLegacyFile(const std::string& path);
-    bool DoSave(const std::string& proposed);
-    bool WriteBackup(const std::string& path, std::string& backup);
+    [[nodiscard]] bool ConvertLegacyFile(const std::string& path);
+    [[nodiscard]] bool DoSave(const std::string& proposed);
+    [[nodiscard]] bool WriteBackup(const std::string& path, std::string& backup);
     static bool IsVerifiedAlarmFile(const std::string& path);
     void Show(int id, const std::string& text, MessageIcon icon = MessageIcon::None);
     void ShowDisplayingEvent(const CAlarm& alarm);

@@ -11,6 +11,6 @@ class IEventTimer {
 public:
     virtual ~IEventTimer() = default;
     // Replaces any armed wait. target is local wall-clock time.
-    virtual bool StartAt(const COleDateTime& target) = 0;
+    [[nodiscard]] virtual bool StartAt(const COleDateTime& target) = 0;
     virtual void Stop() = 0;
 };

@@ -63,12 +63,12 @@ void ReadCalendar(CArchiveReader& ar, std::uint16_t documentVersion);
 
 // The file's bytes; false when it cannot be opened or read to the end, with
 // the system's reason in error.
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+[[nodiscard]] bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 // The whole file: false, with nothing appended, when it cannot be read or is
 // damaged ("Unexpected file format." is shown); error receives the reason.
-bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
+[[nodiscard]] bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
           std::string* error = nullptr, const Progress& progress = {});
-bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,
+[[nodiscard]] bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,
            IMessageSink& messages, std::string* error = nullptr, const Progress& progress = {});
 
 } // namespace LegacyFile
