@@ -1,6 +1,7 @@
 #include "CAlarmDoc.h"
 #include "AlarmFile.h"
 #include "AlarmTestSupport.h"
+#include "DTDuration.h"
 
 #include <filesystem>
 #include <fstream>
@@ -124,12 +125,19 @@ TEST_F(Document, WaitsEndAtMidnightAndNeverAtOnce) {
     WaitEnds();
     EXPECT_EQ(timer.target, DT("2024-05-08 00:00"));
 
-    // Due but not fired (its window is open): one second, not zero.
     SetNow("2024-05-09 09:00");
     doc.RestartDelayer();
     ASSERT_EQ(trace.size(), 1u);
+    // Due but not fired (its window is open), and the catch-up ran out of time,
+    // so the event stays in the past: one second, not zero.
     SetNow("2024-05-10 09:00:30");
-    doc.RestartDelayer(); // due again while the window is still open
+    clock.SetMsPerTickRead(DTDuration::kCatchUpBudgetMs);
+    doc.RestartDelayer();
+    EXPECT_EQ(windows.windows.size(), 1u);
+    EXPECT_EQ(doc.GetAlarm(0).chronos.GetPostOffset(), DT("2024-05-10 09:00"));
+    EXPECT_EQ(timer.target, DT("2024-05-10 09:00:31"));
+    clock.SetMsPerTickRead(0);
+    doc.RestartDelayer(); // due again while the window is still open: caught up, no second window
     EXPECT_EQ(windows.windows.size(), 1u);
     EXPECT_EQ(doc.GetAlarm(0).chronos.GetPostOffset(), DT("2024-05-11 09:00"));
     windows.windows[0]->alive = true;
