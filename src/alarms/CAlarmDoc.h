@@ -88,6 +88,9 @@ private:
     void ShowDisplayingEvent(const CAlarm& alarm);
     void ShowUnableToSave(const std::string& path);
     void FileNew();
+    // Starts the timer for target, unless the wait for the same target has just
+    // ended without the clock moving on (see CAlarmDocTimer.cpp).
+    void Arm(COleDateTime target, const COleDateTime& now);
     void Traced(const char* what, const CAlarm& alarm) const;
 
     IDocumentUi& m_ui;
@@ -104,4 +107,8 @@ private:
     std::chrono::milliseconds m_retryWait{3000};
     Trace m_trace;
     std::function<void()> m_delayDone;
+    // The last wait armed: its target and the clock's reading then.
+    COleDateTime m_armedTarget = COleDateTime::Null();
+    COleDateTime m_armedAt = COleDateTime::Null();
+    COleDateTime m_earlyEndLogged = COleDateTime::Null();
 };

@@ -6,6 +6,13 @@
 // that goes off next and arms one wait: until that alarm's time, at least one
 // second ahead, and never past the next midnight. The wait's end, and the
 // closing of every event window, restart it again.
+//
+// A wait that ends while the clock still reads before its target would, armed
+// again for the same target, end at once again: whatever made the timer take
+// an instant that has gone by (say the first pass of a repeated autumn hour
+// seen from the second) still holds. So such a wait is never armed twice in a
+// row without the clock moving on a second: the document waits for the next
+// whole second instead, which turns a busy loop into one check a second.
 
 #include "CAlarmDoc.h"
 
@@ -52,6 +59,21 @@ void CAlarmDoc::StartDelayer() {
     const COleDateTime tomorrow = DateOf(now) + COleDateTimeSpan(1, 0, 0, 0);
     if (t > tomorrow) target = tomorrow;
     Brask::LogPrintf("\tTime until next event: %s", Clock((target - now).GetTotalSeconds()).c_str());
+    Arm(target, now);
+}
+
+void CAlarmDoc::Arm(COleDateTime target, const COleDateTime& now) {
+    if (m_timer.HasEnded() && target == m_armedTarget && !(now > m_armedAt)) {
+        if (!(m_earlyEndLogged == target)) {
+            Brask::LogPrintf(
+                "\tThe wait for %s ended before the clock reached it (now %s); waiting one second.",
+                target.ToIsoString().c_str(), now.ToIsoString().c_str());
+            m_earlyEndLogged = target;
+        }
+        target = now + COleDateTimeSpan(0, 0, 0, 1);
+    }
+    m_armedTarget = target;
+    m_armedAt = now;
     if (!m_timer.StartAt(target)) Brask::LogPrintf("RegisterWaitForSingleObject() failed. Why? How??");
 }
 
@@ -153,6 +175,6 @@ void CAlarmDoc::ComputerRunning() {
     Brask::LogPrintf("\tComputer %s running", m_computerRunning ? "IS" : "IS NOT");
     m_computerRunning = true;
     const int seconds = m_settings.delayAfterResumeMs / 1000;
-    if (!m_timer.StartAt(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 0, seconds)))
-        Brask::LogPrintf("RegisterWaitForSingleObject() failed. Why? How??");
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    Arm(now + COleDateTimeSpan(0, 0, 0, seconds), now);
 }

@@ -13,4 +13,7 @@ public:
     // Replaces any armed wait. target is local wall-clock time.
     [[nodiscard]] virtual bool StartAt(const COleDateTime& target) = 0;
     virtual void Stop() = 0;
+    // The wait armed by the last StartAt has ended: its instant came (a Stop
+    // since then does not undo that). A timer that cannot tell says no.
+    virtual bool HasEnded() const { return false; }
 };

@@ -2,7 +2,9 @@
 #include "AlarmFile.h"
 #include "AlarmTestSupport.h"
 #include "DTDuration.h"
+#include "MyLog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -15,11 +17,14 @@ class FakeTimer final : public IEventTimer {
 public:
     bool StartAt(const COleDateTime& t) override {
         armed = true;
+        ended = false;
         target = t;
         return true;
     }
     void Stop() override { armed = false; }
+    bool HasEnded() const override { return ended; }
     bool armed = false;
+    bool ended = false;
     COleDateTime target;
 };
 
@@ -144,6 +149,47 @@ TEST_F(Document, WaitsEndAtMidnightAndNeverAtOnce) {
     doc.GetAlarm(0).chronos.SetSnoozeExpiration(DT("2024-05-10 09:00"));
     doc.RestartDelayer();
     EXPECT_EQ(timer.target, DT("2024-05-11 00:00")); // a snooze is not honoured while the window is open
+}
+
+// The wait for 02:30 ends while the clock still reads 02:10, as when the timer
+// took the first 02:30 of a repeated hour while the clock was in its second
+// pass. Arming 02:30 again would end at once again, thousands of times a second.
+TEST_F(Document, AWaitThatEndsBeforeItsTargetIsNotArmedAgainAtOnce) {
+    std::vector<std::string> lines;
+    Brask::MyLog& log = Brask::MyLog::Get();
+    log.Reset();
+    log.SetPath((dir / "alarm.log").string());
+    log.SetEnabled(true);
+    log.SetEcho([&](const std::string& line) { lines.push_back(line); });
+
+    SetNow("2024-10-27 02:10");
+    AddAlarm("tea", "2024-10-27 02:30");
+    ASSERT_EQ(timer.target, DT("2024-10-27 02:30"));
+    COleDateTime previous = timer.target;
+    for (int pass = 0; pass < 6; ++pass) {
+        timer.ended = true;
+        doc.RestartDelayer();
+        EXPECT_TRUE(trace.empty());
+        EXPECT_FALSE(timer.target == previous) << "pass " << pass << ": the ended target again";
+        EXPECT_LE(timer.target, DT("2024-10-27 02:30"));
+        EXPECT_GE(timer.target, DT("2024-10-27 02:10:01"));
+        previous = timer.target;
+    }
+    const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("ended before the clock reached it") != std::string::npos;
+    });
+    EXPECT_EQ(told, 1);
+
+    // Once the clock has moved on, the same target is armed as usual.
+    ASSERT_EQ(timer.target, DT("2024-10-27 02:30"));
+    clock.Advance(COleDateTimeSpan(0, 0, 0, 1));
+    timer.ended = true;
+    doc.RestartDelayer();
+    EXPECT_EQ(timer.target, DT("2024-10-27 02:30"));
+    // A restart for another reason (a command) before the wait ended keeps the target.
+    doc.RestartDelayer();
+    EXPECT_EQ(timer.target, DT("2024-10-27 02:30"));
+    log.Reset();
 }
 
 TEST_F(Document, PauseAndResume) {
