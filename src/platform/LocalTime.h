@@ -31,10 +31,14 @@ struct LocalFields {
 // The wall-clock reading of an instant.
 LocalFields ToLocal(std::int64_t epochSeconds);
 
-// The instant at which the wall clock reaches the given reading: in the hour
-// skipped in spring, the first moment after the gap; in the hour repeated in
-// autumn, its first occurrence.
-std::int64_t FromLocal(const LocalFields& local);
+// The earliest instant, not before notBefore, at which the wall clock reads
+// the given reading or later. In the hour skipped in spring that is the first
+// moment after the gap. In the hour repeated in autumn it is the first
+// occurrence, unless notBefore lies in the second pass, when the first one has
+// gone by: then the second. A reading the clock shows or has passed at
+// notBefore gives notBefore. A timer armed for "now" until local then ends
+// when the wall clock gets there, never before.
+std::int64_t FromLocal(const LocalFields& local, std::int64_t notBefore);
 
 // Reads the system's time zone again, after it was changed.
 void ReloadTimeZone();

@@ -7,9 +7,10 @@
 
 namespace Brask {
 
-std::int64_t WallClockTimer::LocalToInstant(const COleDateTime& t) {
+std::int64_t WallClockTimer::LocalToInstant(const COleDateTime& t, std::int64_t notBefore) {
     const CivilTime c = t.GetCivil();
-    return Platform::FromLocal({static_cast<int>(c.year), c.month, c.day, c.hour, c.minute, c.second});
+    return Platform::FromLocal({static_cast<int>(c.year), c.month, c.day, c.hour, c.minute, c.second},
+                               notBefore);
 }
 
 WallClockTimer::WallClockTimer() {
@@ -17,11 +18,19 @@ WallClockTimer::WallClockTimer() {
 }
 
 bool WallClockTimer::StartAt(const COleDateTime& target) {
-    return m_timer.ArmAt(LocalToInstant(target));
+    m_ended = false;
+    m_armedInstant = LocalToInstant(target, Platform::NowReal().seconds);
+    return m_timer.ArmAt(m_armedInstant);
 }
 
 void WallClockTimer::Stop() {
     m_timer.Disarm();
+}
+
+WallClockTimer::Event WallClockTimer::Read() {
+    const Event event = m_timer.Read();
+    if (event == Event::Expired) m_ended = true;
+    return event;
 }
 
 } // namespace Brask

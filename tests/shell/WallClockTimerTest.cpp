@@ -1,4 +1,5 @@
 #include "WallClockTimer.h"
+#include "../platform/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -12,44 +13,30 @@
 
 namespace {
 
-// A time zone for the duration of a test (a POSIX rule: no zone database needed).
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) m_old = old, m_had = true;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (m_had)
-            ::setenv("TZ", m_old.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
+constexpr std::int64_t kLongBefore = 1704067200; // 2024-01-01 00:00 UTC
 
 TEST(WallClockTimer, LocalTimesBecomeInstantsAcrossDaylightSaving) {
     ScopedTimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");
     struct Case {
         const char* name;
         COleDateTime local;
-        std::time_t utc;
+        std::int64_t notBefore;
+        std::int64_t utc;
     } cases[] = {
-        {"summer noon", COleDateTime(2024, 6, 1, 12, 0, 0), 1717236000},                       // 10:00 UTC
-        {"winter noon", COleDateTime(2024, 12, 1, 12, 0, 0), 1733050800},                      // 11:00 UTC
-        {"skipped hour: the end of the gap", COleDateTime(2024, 3, 31, 2, 30, 0), 1711846800}, // 03:00 CEST
-        {"just before the gap", COleDateTime(2024, 3, 31, 1, 59, 0), 1711846740},
-        {"repeated hour: its first occurrence", COleDateTime(2024, 10, 27, 2, 30, 0),
-         1729989000}, // 02:30 CEST
-        {"after the repeated hour", COleDateTime(2024, 10, 27, 3, 0, 0), 1729994400},
+        {"summer noon", COleDateTime(2024, 6, 1, 12, 0, 0), kLongBefore, 1717236000},  // 10:00 UTC
+        {"winter noon", COleDateTime(2024, 12, 1, 12, 0, 0), kLongBefore, 1733050800}, // 11:00 UTC
+        {"skipped hour: the end of the gap", COleDateTime(2024, 3, 31, 2, 30, 0), kLongBefore,
+         1711846800}, // 03:00 CEST
+        {"just before the gap", COleDateTime(2024, 3, 31, 1, 59, 0), kLongBefore, 1711846740},
+        {"repeated hour from before it: its first occurrence", COleDateTime(2024, 10, 27, 2, 30, 0),
+         kLongBefore, 1729989000}, // 02:30 CEST
+        {"repeated hour from its second pass: its second occurrence", COleDateTime(2024, 10, 27, 2, 30, 0),
+         1729991400,  // 02:10 CET
+         1729992600}, // 02:30 CET
+        {"after the repeated hour", COleDateTime(2024, 10, 27, 3, 0, 0), kLongBefore, 1729994400},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Brask::WallClockTimer::LocalToInstant(c.local), c.utc) << c.name;
+        EXPECT_EQ(Brask::WallClockTimer::LocalToInstant(c.local, c.notBefore), c.utc) << c.name;
 }
 
 std::int64_t RealtimeMs() {
@@ -72,6 +59,8 @@ TEST(WallClockTimer, EndsAtTheTargetMoment) {
     const std::int64_t startMs = RealtimeMs();
     const std::time_t target = static_cast<std::time_t>((startMs + 1500 + 999) / 1000);
     ASSERT_TRUE(timer.StartAt(LocalAt(target)));
+    EXPECT_EQ(timer.ArmedInstant(), static_cast<std::int64_t>(target));
+    EXPECT_FALSE(timer.HasEnded());
     pollfd p{timer.fd(), POLLIN, 0};
     std::int64_t firedMs = 0;
     for (int round = 0; round < 5; ++round) {
@@ -85,6 +74,12 @@ TEST(WallClockTimer, EndsAtTheTargetMoment) {
     }
     EXPECT_GE(firedMs, static_cast<std::int64_t>(target) * 1000);
     EXPECT_LT(firedMs, static_cast<std::int64_t>(target) * 1000 + 1000);
+    // The document asks, after its own Stop, whether the wait ended.
+    EXPECT_TRUE(timer.HasEnded());
+    timer.Stop();
+    EXPECT_TRUE(timer.HasEnded());
+    ASSERT_TRUE(timer.StartAt(LocalAt(target + 3600)));
+    EXPECT_FALSE(timer.HasEnded());
 }
 
 TEST(WallClockTimer, AStoppedTimerStaysQuiet) {
@@ -94,6 +89,7 @@ TEST(WallClockTimer, AStoppedTimerStaysQuiet) {
     pollfd p{timer.fd(), POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 0), 0);
     EXPECT_EQ(timer.Read(), Brask::WallClockTimer::Event::None);
+    EXPECT_FALSE(timer.HasEnded());
 }
 
 TEST(WallClockTimer, ReportsAChangeOfTheClock) {

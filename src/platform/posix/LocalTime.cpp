@@ -13,27 +13,60 @@ LocalFields ToLocal(std::int64_t epochSeconds) {
             local.tm_wday};
 }
 
-std::int64_t FromLocal(const LocalFields& wanted) {
-    std::tm fields{};
-    fields.tm_year = wanted.year - 1900;
-    fields.tm_mon = wanted.month - 1;
-    fields.tm_mday = wanted.day;
-    fields.tm_hour = wanted.hour;
-    fields.tm_min = wanted.minute;
-    fields.tm_sec = wanted.second;
-    fields.tm_isdst = -1;
-    const std::int64_t guess = std::mktime(&fields);
-    // The first instant whose wall-clock reading is not earlier than the target.
-    // Readings only go back in the repeated autumn hour, which this window of a
-    // few hours around the guess cannot straddle twice.
-    std::int64_t low = guess - 4 * 3600;
-    std::int64_t high = guess + 4 * 3600;
-    if (ToLocal(low) >= wanted || ToLocal(high) < wanted) return guess;
-    while (high - low > 1) {
-        const std::int64_t mid = low + (high - low) / 2;
-        (ToLocal(mid) >= wanted ? high : low) = mid;
+namespace {
+
+// A reading as seconds on a uniform scale (as if it were UTC), so that
+// readings and instants plus their offsets compare. Days from 1970-01-01 by
+// the proleptic Gregorian calendar, for any year the fields hold.
+std::int64_t ReadingSeconds(const LocalFields& f) {
+    const std::int64_t y = f.year - (f.month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400; // 0-399
+    const std::int64_t dayOfYear =
+        (153 * (f.month + (f.month > 2 ? -3 : 9)) + 2) / 5 + f.day - 1; // from March
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const std::int64_t days = era * 146097 + dayOfEra - 719468;
+    return days * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+}
+
+// Seconds the wall clock is ahead of UTC at an instant.
+std::int64_t OffsetAt(std::int64_t epochSeconds) {
+    const auto instant = static_cast<std::time_t>(epochSeconds);
+    std::tm local{};
+    localtime_r(&instant, &local);
+    return local.tm_gmtoff;
+}
+
+} // namespace
+
+// How it works: the reading at an instant is the instant plus the zone's
+// offset, which changes only at a zone's transitions, a few times a year.
+// From the start, the reading reaches the target where the current offset says
+// unless the offset changes first; then the search goes on from the first
+// instant of the new offset (after a gap the reading may already be past the
+// target: that instant is the answer). It ends at the target or after
+// kMaxTransitions transitions, which the window of about two days never holds.
+std::int64_t FromLocal(const LocalFields& wanted, std::int64_t notBefore) {
+    constexpr int kMaxTransitions = 16;
+    // Offsets stay within a day, so no instant earlier than two days before the
+    // reading (taken as UTC) can show it: start there at the earliest.
+    const std::int64_t target = ReadingSeconds(wanted);
+    std::int64_t from = notBefore > target - 2 * 86400 ? notBefore : target - 2 * 86400;
+    for (int step = 0; step <= kMaxTransitions; ++step) {
+        const std::int64_t offset = OffsetAt(from);
+        if (from + offset >= target) return from;
+        const std::int64_t reach = target - offset; // later than from
+        if (OffsetAt(reach) == offset) return reach;
+        // The offset changes on the way: find its first instant.
+        std::int64_t low = from;
+        std::int64_t high = reach;
+        while (high - low > 1) {
+            const std::int64_t mid = low + (high - low) / 2;
+            (OffsetAt(mid) == offset ? low : high) = mid;
+        }
+        from = high;
     }
-    return high;
+    return from;
 }
 
 void ReloadTimeZone() {
