@@ -92,7 +92,12 @@ TEST(WallClockTimer, AStoppedTimerStaysQuiet) {
     EXPECT_FALSE(timer.HasEnded());
 }
 
+// Setting the clock cancels every such timer of the machine, so this runs
+// only when asked for (BELVANE_TEST_SET_CLOCK=1), as root.
 TEST(WallClockTimer, ReportsAChangeOfTheClock) {
+    const char* allowed = std::getenv("BELVANE_TEST_SET_CLOCK");
+    if (!allowed || std::string(allowed) != "1")
+        GTEST_SKIP() << "sets the system clock; run with BELVANE_TEST_SET_CLOCK=1 (as root) to test it";
     Brask::WallClockTimer timer;
     ASSERT_TRUE(timer.StartAt(LocalAt(std::time(nullptr) + 3600)));
     timespec now{};
