@@ -8,6 +8,7 @@ packages=(
   libtinyxml2-dev libical-dev
   clang-14 libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev libgl-dev
+  dbus-daemon
 )
 
 missing=()
