@@ -9,16 +9,6 @@
 
 namespace {
 
-class NoTimer final : public IEventTimer {
-public:
-    bool StartAt(const COleDateTime& t) override {
-        target = t;
-        return true;
-    }
-    void Stop() override {}
-    COleDateTime target;
-};
-
 class NoWindows final : public IEventWindowFactory {
 public:
     std::unique_ptr<IEventWindow> CreateEventWindow(const EventWindowRequest&) override { return nullptr; }
@@ -28,7 +18,7 @@ void BM_StartDelayer(benchmark::State& state) {
     ManualClock clock(COleDateTime(2024, 5, 6, 8, 0, 0));
     ScopedClock scoped(clock);
     HeadlessDocumentUi ui;
-    NoTimer timer;
+    RecordingEventTimer timer;
     NoWindows windows;
     CAlarmDoc doc(ui, timer, windows);
     AlarmList alarms = GenerateAlarms(static_cast<std::size_t>(state.range(0)));

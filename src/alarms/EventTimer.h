@@ -2,8 +2,8 @@
 // The one armed wait of the alarm document. The program's implementation ends
 // the wait when the wall clock reaches the target, whatever happens to the
 // clock in between (daylight saving, a clock change, sleep), and then calls the
-// document's RestartDelayer on the user-interface thread. Tests and the
-// simulator use a fake that only records the target.
+// document's RestartDelayer on the user-interface thread. The simulator, the
+// benchmarks and tests use RecordingEventTimer, which only records the target.
 
 #include "COleDateTime.h"
 
@@ -16,4 +16,24 @@ public:
     // The wait armed by the last StartAt has ended: its instant came (a Stop
     // since then does not undo that). A timer that cannot tell says no.
     virtual bool HasEnded() const { return false; }
+};
+
+// A wait that is never really armed: it remembers where it would end. The
+// simulator ends it by hand (ended) when its clock reaches the target.
+class RecordingEventTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& when) override {
+        armed = true;
+        ended = false;
+        target = when;
+        ++starts;
+        return true;
+    }
+    void Stop() override { armed = false; }
+    bool HasEnded() const override { return ended; }
+
+    bool armed = false;
+    bool ended = false;
+    COleDateTime target;
+    int starts = 0;
 };

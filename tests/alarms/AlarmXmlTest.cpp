@@ -1,6 +1,7 @@
 #include "AlarmFile.h"
 #include "AlarmTestSupport.h"
 #include "Rtf.h"
+#include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
@@ -270,8 +271,7 @@ TEST_F(AlarmXml, OlderRtfBytesAreStoredAsAscii) {
 
 TEST_F(AlarmXml, StoreAndReadAFile) {
     SetNow("2024-05-06 08:00:00");
-    const auto dir = std::filesystem::temp_directory_path() / ("belvane-xml-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TestSupport::TempDir dir("belvane-xml");
     const std::string path = (dir / "alarms.alarm").string();
     AlarmList alarms;
     alarms.push_back(FullAlarm());
@@ -287,7 +287,6 @@ TEST_F(AlarmXml, StoreAndReadAFile) {
     // A folder that does not exist: every attempt fails at once when there is no wait.
     EXPECT_FALSE(AlarmFile::StoreAsXML(alarms, (dir / "no" / "x.alarm").string(), &error, {3, {}}));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "AlarmTestSupport.h"
 #include "DTDuration.h"
 #include "MyLog.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,21 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeTimer final : public IEventTimer {
-public:
-    bool StartAt(const COleDateTime& t) override {
-        armed = true;
-        ended = false;
-        target = t;
-        return true;
-    }
-    void Stop() override { armed = false; }
-    bool HasEnded() const override { return ended; }
-    bool armed = false;
-    bool ended = false;
-    COleDateTime target;
-};
 
 // Records what the document asks of the user interface and answers as told.
 class FakeUi final : public HeadlessDocumentUi {
@@ -58,9 +44,7 @@ public:
 
 class Document : public AlarmTest {
 protected:
-    Document() : dir(fs::temp_directory_path() / ("belvane-doc-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    Document() : dir(temp.path()) {
         SetNow("2024-05-06 08:00");
         doc.SetRetryWait({});
         doc.SetTrace([this](const char* what, const CAlarm& a) {
@@ -70,7 +54,6 @@ protected:
         doc.SetPathName((dir / "test.alarm").string());
         ui.savePath = doc.GetPathName(); // the first save asks where: there
     }
-    ~Document() override { fs::remove_all(dir); }
 
     CAlarm& AddAlarm(const std::string& name, const char* base, Interval repeat = {Interval::Days, 1},
                      bool forever = true) {
@@ -99,14 +82,12 @@ protected:
             .write(reinterpret_cast<const char*>(b.Bytes().data()),
                    static_cast<std::streamsize>(b.Bytes().size()));
     }
-    static std::string Contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Contents(const fs::path& p) { return TestSupport::ReadFile(p); }
 
+    TestSupport::TempDir temp{"belvane-doc"};
     fs::path dir;
     FakeUi ui;
-    FakeTimer timer;
+    RecordingEventTimer timer;
     FakeWindows windows;
     CAlarmDoc doc{ui, timer, windows};
     std::vector<std::string> trace;

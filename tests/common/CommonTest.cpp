@@ -1,5 +1,6 @@
 #include "MiniDumper.h"
 #include "MyLog.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,8 @@ namespace fs = std::filesystem;
 
 class LogTest : public ::testing::Test {
 protected:
-    LogTest() : dir(fs::temp_directory_path() / ("belvane-log-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Brask::MyLog::Get().Reset();
-    }
-    ~LogTest() override {
-        Brask::MyLog::Get().Reset();
-        fs::remove_all(dir);
-    }
+    LogTest() : dir(temp.path()) { Brask::MyLog::Get().Reset(); }
+    ~LogTest() override { Brask::MyLog::Get().Reset(); }
     // The file's UTF-16 little-endian lines, one byte per unit below U+0100 ('?' above), without time stamps.
     static std::vector<std::string> Lines(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -44,6 +38,7 @@ protected:
         }
         return lines;
     }
+    TestSupport::TempDir temp{"belvane-log"};
     fs::path dir;
 };
 
@@ -103,12 +98,10 @@ TEST_F(LogTest, LinesFromSeveralThreadsDoNotInterleave) {
 
 class CrashReport : public ::testing::Test {
 protected:
-    CrashReport() : dir(fs::temp_directory_path() / ("belvane-crash-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
+    CrashReport() : dir(temp.path()) {
         fs::create_directories(dir / "run");
         fs::permissions(dir / "run", fs::perms::owner_all);
     }
-    ~CrashReport() override { fs::remove_all(dir); }
 
     // A child that sees only the given folder variables installs the handler
     // and crashes; its wait status (exit code 3 when Install refused).
@@ -127,10 +120,7 @@ protected:
         ::waitpid(child, &status, 0);
         return status;
     }
-    static std::string Contents(const fs::path& file) {
-        std::ifstream in(file);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    static std::string Contents(const fs::path& file) { return TestSupport::ReadFile(file); }
     static unsigned Mode(const fs::path& path) {
         struct stat st {};
         ::lstat(path.c_str(), &st);
@@ -145,6 +135,7 @@ protected:
         EXPECT_EQ(Mode(file.parent_path()), 0700u);
     }
 
+    TestSupport::TempDir temp{"belvane-crash"};
     fs::path dir;
 };
 

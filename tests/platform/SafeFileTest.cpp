@@ -1,4 +1,5 @@
 #include "SafeFile.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,9 @@ namespace fs = std::filesystem;
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    SafeFileTest() : dir(fs::temp_directory_path() / ("belvane-safe-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~SafeFileTest() override { fs::remove_all(dir); }
+    SafeFileTest() : dir(tempDir.path()) {}
 
-    static std::string Contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Contents(const fs::path& path) { return TestSupport::ReadFile(path); }
     std::vector<fs::path> Leftovers() const {
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(dir))
@@ -38,6 +30,7 @@ protected:
         return files;
     }
 
+    TestSupport::TempDir tempDir{"belvane-safe"};
     fs::path dir;
 };
 

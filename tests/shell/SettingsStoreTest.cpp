@@ -1,4 +1,5 @@
 #include "SettingsStore.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ namespace fs = std::filesystem;
 
 class Settings : public ::testing::Test {
 protected:
-    Settings() : dir(fs::temp_directory_path() / ("belvane-settings-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Settings() override { fs::remove_all(dir); }
+    Settings() : dir(temp.path()) {}
 
     std::string FileText() {
         qt.sync();
@@ -27,6 +24,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    TestSupport::TempDir temp{"belvane-settings"};
     fs::path dir;
     QSettings qt{QString::fromStdString((dir / "Belvane.conf").string()), QSettings::IniFormat};
     Brask::FileSecretStore secrets{(dir / "smtp-password").string()};
@@ -256,31 +254,10 @@ TEST(FontRecord, CountedForm) {
 
 namespace {
 
-// Sets environment variables for one test and puts them back.
-class ScopedEnv {
-public:
-    void Set(const char* name, const std::string& value) {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
-
 TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
-    ScopedEnv env;
-    const fs::path home = fs::temp_directory_path() / ("belvane-home-" + std::to_string(::getpid()));
-    fs::remove_all(home);
+    TestSupport::ScopedEnv env;
+    const TestSupport::TempDir temp("belvane-home");
+    const fs::path& home = temp.path();
     fs::create_directories(home / "Desktop");
     fs::create_directories(home / "config");
     fs::create_directories(home / "data"); // the trash lives there
@@ -295,8 +272,7 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     Brask::LogPrintf("hello");
     const fs::path log = home / "Desktop" / "alarm.log";
     ASSERT_TRUE(fs::exists(log));
-    std::ifstream in(log, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = TestSupport::ReadFile(log);
     std::string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         text += bytes[i];
@@ -306,14 +282,12 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     EXPECT_EQ(text.find("previous"), std::string::npos); // the old file went to the trash
     EXPECT_TRUE(fs::exists(home / "data" / "Trash" / "files" / "alarm.log"));
     Brask::MyLog::Get().Reset();
-    fs::remove_all(home);
 }
 
 // A home of its own with the desktop folder user-dirs.dirs names (not made).
 class ShellLogFolders : public ::testing::Test {
 protected:
-    ShellLogFolders() : home(fs::temp_directory_path() / ("belvane-home-" + std::to_string(::getpid()))) {
-        fs::remove_all(home);
+    ShellLogFolders() : home(temp.path()) {
         fs::create_directories(home / "config");
         env.Set("HOME", home.string());
         env.Set("XDG_CONFIG_HOME", (home / "config").string());
@@ -321,17 +295,15 @@ protected:
         env.Set("XDG_STATE_HOME", (home / "state").string());
         Brask::MyLog::Get().Reset();
     }
-    ~ShellLogFolders() override {
-        Brask::MyLog::Get().Reset();
-        fs::remove_all(home);
-    }
+    ~ShellLogFolders() override { Brask::MyLog::Get().Reset(); }
     void SetDesktop(const fs::path& desktop) {
         std::ofstream(home / "config" / "user-dirs.dirs")
             << "XDG_DESKTOP_DIR=\"" << desktop.string() << "\"\n";
     }
 
+    TestSupport::TempDir temp{"belvane-home"};
     fs::path home;
-    ScopedEnv env;
+    TestSupport::ScopedEnv env;
 };
 
 TEST_F(ShellLogFolders, AMissingDesktopFolderIsMade) {

@@ -4,6 +4,7 @@
 #include "CAlarmDoc.h"
 #include "LocalTime.h"
 #include "MyLog.h"
+#include "TestSupport.h"
 #include "WallClockTimer.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,11 @@ void Pump(int ms) {
 // the way tools replace it: a new link under another name, renamed over it.
 class ZoneFolder : public ::testing::Test {
 protected:
-    ZoneFolder() : dir(fs::temp_directory_path() / ("belvane-zone-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    ZoneFolder() : dir(temp.path()) {
         std::ofstream(dir / "Zone-A") << "TZif zone A";
         std::ofstream(dir / "Zone-B") << "TZif zone B";
         fs::create_symlink(dir / "Zone-A", link());
     }
-    ~ZoneFolder() override { fs::remove_all(dir); }
 
     fs::path link() const { return dir / "localtime"; }
     QString linkPath() const { return QString::fromStdString(link().string()); }
@@ -56,6 +54,7 @@ protected:
                                              QStringLiteral("belvane-no-bus"));
     }
 
+    TestSupport::TempDir temp{"belvane-zone"};
     fs::path dir;
 };
 
