@@ -10,11 +10,11 @@ bash scripts/install-deps.sh
 
 jobs=2
 
-echo "== Sanitizer build (core) =="
+echo "== Sanitizer build =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON \
   -DBELVANE_WERROR=ON -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests
-for suite in platform common engine alarms; do
+cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests shell_tests
+for suite in platform common engine alarms shell; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "./build-asan/tests/$suite/${suite}_tests" --gtest_brief=1
 done
