@@ -45,7 +45,7 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
 
     m_settings.beginGroup(QStringLiteral("FrameState"));
     if (!restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray()))
-        resize(m_splitter->sizes().value(0) + m_splitter->sizes().value(1) + 24, 480);
+        resize(m_paneWidths[0] + m_paneWidths[1] + 16, 460);
     restoreState(m_settings.value(QStringLiteral("Toolbars")).toByteArray());
     m_settings.endGroup();
 
@@ -88,7 +88,8 @@ void CMainFrame::CreateClient() {
     const int left = m_settings.value(PaneWidthKey(0), 200).toInt();
     const int right = m_settings.value(PaneWidthKey(1), 500).toInt();
     m_settings.endGroup();
-    m_splitter->setSizes({left > 0 ? left : 200, right > 0 ? right : 500});
+    m_paneWidths = {left > 0 ? left : 200, right > 0 ? right : 500};
+    m_splitter->setSizes({m_paneWidths[0], m_paneWidths[1]});
     connect(m_splitter, &QSplitter::splitterMoved, this, &CMainFrame::SavePaneWidths);
     setCentralWidget(m_splitter);
 }

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,7 @@ private:
     std::optional<CommandState> QueryFrameCommand(int id) const;
     bool HandleFrameCommand(int id);
     void ApplyState(QAction* action, int id);
+    void UpdateTitle();
 
     // CMainFrame.cpp
     void CreateClient();
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<IAlarmPane> m_alarms;
     IAlarmPane* m_lastActive = nullptr;
     QSplitter* m_splitter = nullptr;
+    std::array<int, 2> m_paneWidths{200, 500};
     QToolBar* m_toolBar = nullptr;
     QLabel* m_datePane = nullptr;
     QLabel* m_timePane = nullptr;

@@ -15,6 +15,7 @@
 #include "Prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -142,7 +143,8 @@ void CMainFrame::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     add(edit, {Cmd::NewAlarm});
     QMenu* using_ = edit->addMenu(QStringLiteral("New Alarm &Using"));
-    connect(using_, &QMenu::aboutToShow, this, [this, using_] { FillNewAlarmUsing(using_); });
+    // Rebuilt as its parent opens: a disabled popup would never open to rebuild itself.
+    connect(edit, &QMenu::aboutToShow, this, [this, using_] { FillNewAlarmUsing(using_); });
     FillNewAlarmUsing(using_);
     add(edit, {0, Cmd::NewTemplate, Cmd::SetDefaultTemplate, 0, Cmd::Cut, Cmd::Copy, Cmd::Paste, 0, Cmd::Delete,
                Cmd::Rename, Cmd::Properties, 0, Cmd::Find, Cmd::FindNext, Cmd::SelectAll, 0, Cmd::Test,
@@ -188,7 +190,7 @@ QMenu* CMainFrame::CreateTrayMenu() {
     m_trayMenu->addSeparator();
     item(Cmd::NewAlarm, "&New Alarm...");
     QMenu* using_ = m_trayMenu->addMenu(QStringLiteral("New Alarm &Using"));
-    connect(using_, &QMenu::aboutToShow, this, [this, using_] { FillNewAlarmUsing(using_); });
+    connect(m_trayMenu, &QMenu::aboutToShow, this, [this, using_] { FillNewAlarmUsing(using_); });
     FillNewAlarmUsing(using_);
     m_trayMenu->addSeparator();
     item(Cmd::NewTemplate, "New T&emplate...");
@@ -344,7 +346,14 @@ void CMainFrame::ApplyState(QAction* action, int id) {
     }
 }
 
+void CMainFrame::UpdateTitle() {
+    const std::string& path = m_doc.GetPathName();
+    const QString name = path.empty() ? QStringLiteral("Untitled") : QFileInfo(QString::fromStdString(path)).fileName();
+    setWindowTitle(name + QStringLiteral(" - Belvane"));
+}
+
 void CMainFrame::UpdateCommandStates() {
+    UpdateTitle();
     for (const auto& [id, action] : m_actions)
         if (id != Cmd::FileMruFirst) ApplyState(action, id);
     m_actions.at(Cmd::FileMruFirst)->setEnabled(false);

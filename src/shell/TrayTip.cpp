@@ -1,6 +1,7 @@
 #include "TrayTip.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace Orrin {
 
@@ -20,7 +21,10 @@ QString FormatLongDate(const COleDateTime& t) {
 }
 
 QString FormatTime(const COleDateTime& t) {
-    return QLocale::system().toString(ToQDateTime(t).time(), QLocale::ShortFormat);
+    // The user's time format without its seconds ("HH:mm:ss" becomes "HH:mm", "h:mm:ss AP" "h:mm AP").
+    QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    return QLocale::system().toString(ToQDateTime(t).time(), format.trimmed());
 }
 
 QString EventDateText(const COleDateTime& event, const COleDateTime& now) {
