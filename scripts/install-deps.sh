@@ -8,7 +8,7 @@ packages=(
   libtinyxml2-dev libical-dev
   clang-14 libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev libgl-dev
-  shared-mime-info desktop-file-utils
+  shared-mime-info desktop-file-utils xdg-utils
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
 )
 

@@ -68,7 +68,8 @@ CAboutDialog::CAboutDialog(Orrin::IPrompter& prompter, QWidget* parent) : QDialo
     for (QLabel* link : {siteLink, mailLink}) {
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link->setCursor(Qt::PointingHandCursor);
-        connect(link, &QLabel::linkActivated, this, [&prompter](const QString& url) { OpenWebAddress(url, prompter); });
+        connect(link, &QLabel::linkActivated, this,
+                [&prompter](const QString& url) { OpenWebAddress(url, prompter); });
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -78,7 +79,9 @@ CAboutDialog::CAboutDialog(Orrin::IPrompter& prompter, QWidget* parent) : QDialo
     grid->setHorizontalSpacing(16);
     grid->addWidget(icon, 0, 0, 6, 1);
     grid->addWidget(name, 0, 1);
-    grid->addWidget(label(QStringLiteral("Version %1").arg(QString::fromLatin1(ProductInfo::Version())), "productVersion"), 1, 1);
+    grid->addWidget(label(QStringLiteral("Version %1").arg(QString::fromLatin1(ProductInfo::Version())),
+                          "productVersion"),
+                    1, 1);
     grid->addWidget(label(QString::fromLatin1(ProductInfo::Company()), "companyName"), 2, 1);
     grid->addWidget(label(QString::fromUtf8(ProductInfo::Copyright()), "legalCopyright"), 3, 1);
     grid->addWidget(siteLink, 4, 1);

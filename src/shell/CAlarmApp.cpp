@@ -61,7 +61,8 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
                              m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppUnregister;
     if (!registering) {
         Brask::HandOverRequest request;
-        if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen) request = {true, m_cmdInfo.m_strFileName};
+        if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen)
+            request = {true, m_cmdInfo.m_strFileName};
         if (Brask::HandOverToRunningInstance(request)) return false;
     }
 
@@ -79,11 +80,12 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     m_store = std::make_unique<Brask::SettingsStore>(*m_settings, *m_secrets);
     m_prompter = std::make_unique<Orrin::QtPrompter>();
     m_store->RunUpgrades([this] {
-        m_prompter->Message({20039,
-                             "Outlook is specified as the e-mail method. Belvane support for Outlook is being "
-                             "phased out, so please select SMTP instead.",
-                             MessageIcon::Warning},
-                            true);
+        m_prompter->Message(
+            {20039,
+             "Outlook is specified as the e-mail method. Belvane support for Outlook is being "
+             "phased out, so please select SMTP instead.",
+             MessageIcon::Warning},
+            true);
     });
 
     m_recent = std::make_unique<CRecentFileList>(*m_settings);
@@ -110,8 +112,9 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     if (registering) {
         Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
         std::string error;
-        const bool done = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister ? desktop.Register(&error)
-                                                                                       : desktop.Unregister(&error);
+        const bool done = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister
+                              ? desktop.Register(&error)
+                              : desktop.Unregister(&error);
         if (!done) std::fprintf(stderr, "belvane: %s\n", error.c_str());
         m_exitCode = done ? 0 : 1;
         Brask::LogPrintf("AppRegister/AppUnregister is finished. Exiting...");
@@ -137,9 +140,10 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     } else {
         Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
     }
-    m_windows = std::make_unique<SimpleEventWindowFactory>(m_options.eventWindowDelayMs, [this](const CAlarm& a) {
-        if (m_frame) m_frame->ShowAlarmBalloon(a);
-    });
+    m_windows =
+        std::make_unique<SimpleEventWindowFactory>(m_options.eventWindowDelayMs, [this](const CAlarm& a) {
+            if (m_frame) m_frame->ShowAlarmBalloon(a);
+        });
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
     DocumentSettings settings;
     settings.confirmIfSnoozing = m_options.confirmIfSnoozing;
@@ -154,8 +158,9 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     CMainFrame::AppCommands app{[this](int id) { return OnAppCommand(id); },
                                 [this](int id) { return QueryAppCommand(id); },
                                 [this] { return m_recent->Entries(); }};
-    m_frame = std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_prompter, *m_windows, m_options}, *m_panes,
-                                           m_logWindow, *m_settings, *m_store, std::move(app), &m_bShuttingDown);
+    m_frame =
+        std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_prompter, *m_windows, m_options}, *m_panes,
+                                     m_logWindow, *m_settings, *m_store, std::move(app), &m_bShuttingDown);
     m_prompter->SetOwner(m_frame.get());
     m_prompter->SetModalEnded([this] {
         if (m_restartPending) PostRestartDelayer();
@@ -188,7 +193,8 @@ void CAlarmApp::ShowStartupWindow(bool chosenByUser) {
         m_frame->OpenWindow();
     } else if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Never hidden without a tray to come back from: give a starting desktop a moment to offer one.
-        Brask::LogPrintf("No notification area yet: waiting %d ms before showing the main window.", kTrayGraceMs);
+        Brask::LogPrintf("No notification area yet: waiting %d ms before showing the main window.",
+                         kTrayGraceMs);
         QTimer::singleShot(kTrayGraceMs, this, [this] {
             if (QSystemTrayIcon::isSystemTrayAvailable()) return;
             Brask::LogPrintf("No notification area: the main window is shown.");
@@ -198,7 +204,8 @@ void CAlarmApp::ShowStartupWindow(bool chosenByUser) {
 }
 
 void CAlarmApp::ShowWelcomeIfFirstRun() {
-    if (m_frame && !m_store->GetRunBefore() && QSystemTrayIcon::isSystemTrayAvailable()) m_frame->ShowWelcomeBalloon();
+    if (m_frame && !m_store->GetRunBefore() && QSystemTrayIcon::isSystemTrayAvailable())
+        m_frame->ShowWelcomeBalloon();
 }
 
 void CAlarmApp::StartSystemEvents() {
@@ -266,8 +273,9 @@ int CAlarmApp::ExitInstance(int loopResult) {
     m_store->SetRunBefore(true);
     switch (m_cmdInfo.m_nShellCommand) {
     case CMyCommandLineInfo::AppRegister:
-        Brask::LogPrintf("m_nShellCommand == CCommandLineInfo::AppRegister. SaveStdProfileSettings() will NOT be "
-                         "called.");
+        Brask::LogPrintf(
+            "m_nShellCommand == CCommandLineInfo::AppRegister. SaveStdProfileSettings() will NOT be "
+            "called.");
         break;
     case CMyCommandLineInfo::AppUnregister:
         Brask::LogPrintf("m_pCmdInfo != NULL. SaveStdProfileSettings() will NOT be called.");

@@ -5,9 +5,9 @@
 
 #include "AlarmPane.h"
 #include "CAlarmDoc.h"
+#include "CDocumentUi.h"
 #include "CMainFrame.h"
 #include "CRecentFileList.h"
-#include "CDocumentUi.h"
 #include "CommandIds.h"
 #include "InstanceChannel.h"
 #include "MyLog.h"
@@ -112,7 +112,8 @@ void CAlarmApp::OnFileSave() {
         OnFileSaveAs();
         return;
     }
-    if (!m_doc->OnSaveDocument(path)) Brask::LogPrintf("CAlarmApp::OnFileSave: %s was not saved.", path.c_str());
+    if (!m_doc->OnSaveDocument(path))
+        Brask::LogPrintf("CAlarmApp::OnFileSave: %s was not saved.", path.c_str());
     m_frame->UpdateCommandStates();
 }
 
@@ -120,7 +121,8 @@ void CAlarmApp::OnFileSaveAs() {
     std::string proposed = m_doc->GetPathName();
     if (proposed.empty()) {
         const std::string folder = UserDocumentsFolder();
-        proposed = folder.empty() ? "MyAlarms.alarm" : (std::filesystem::path(folder) / "MyAlarms.alarm").string();
+        proposed =
+            folder.empty() ? "MyAlarms.alarm" : (std::filesystem::path(folder) / "MyAlarms.alarm").string();
     }
     const std::optional<std::string> chosen = m_prompter->AskSavePath(proposed);
     if (!chosen) return;
@@ -133,7 +135,8 @@ void CAlarmApp::OnFileSaveAs() {
 
 bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) const {
     if (!request.open) return true;
-    if (!m_doc->GetPathName().empty() && Canonical(request.path) == Canonical(m_doc->GetPathName())) return true;
+    if (!m_doc->GetPathName().empty() && Canonical(request.path) == Canonical(m_doc->GetPathName()))
+        return true;
     // An instance with nothing in it yet takes the file, as File > Open would.
     return m_doc->GetPathName().empty() && m_doc->GetCount() == 0 && !m_doc->IsModified();
 }

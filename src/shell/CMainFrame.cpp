@@ -63,7 +63,8 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
         if (iconId == 191 && !m_store.GetRunBefore()) m_store.SetRunBefore(true);
     });
     m_log.SetDirtyNotify([this](bool) {
-        QMetaObject::invokeMethod(this, [this] { UpdateTray(m_doc.FindNextAlarm()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateTray(m_doc.FindNextAlarm()); }, Qt::QueuedConnection);
     });
     m_log.SetChangedNotify([this] {
         if (m_logDialog && m_logDialog->isVisible()) m_logDialog->Refresh();

@@ -46,8 +46,8 @@ public:
         std::function<std::vector<std::string>()> recentFiles;
     };
 
-    CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log, QSettings& settings,
-               Brask::SettingsStore& store, AppCommands app, bool* shuttingDown);
+    CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log,
+               QSettings& settings, Brask::SettingsStore& store, AppCommands app, bool* shuttingDown);
     ~CMainFrame() override;
 
     IAlarmPane* TemplatePane() const { return m_templates.get(); }

@@ -6,8 +6,8 @@
 #include "CMainFrame.h"
 
 #include "CAboutDialog.h"
-#include "CLogDialog.h"
 #include "CAlarmDoc.h"
+#include "CLogDialog.h"
 #include "CommandIds.h"
 #include "DrawnIcons.h"
 #include "LogWindow.h"
@@ -78,11 +78,29 @@ const CommandText kCommands[] = {
 };
 
 // The toolbar of resource 225; 0 is a separator.
-const int kToolbar[] = {Cmd::Pause,    Cmd::Resume,    0, Cmd::NewAlarm, Cmd::Properties, Cmd::Delete,
-                        0,             Cmd::Test,      Cmd::SkipEvent,   Cmd::CancelSnooze, 0,
-                        Cmd::Find,     Cmd::FindNext,  0,                Cmd::Cut,          Cmd::Copy,
-                        Cmd::Paste,    0,              Cmd::Options,     Cmd::Workdays,     0,
-                        Cmd::WebSite,  Cmd::About};
+const int kToolbar[] = {Cmd::Pause,
+                        Cmd::Resume,
+                        0,
+                        Cmd::NewAlarm,
+                        Cmd::Properties,
+                        Cmd::Delete,
+                        0,
+                        Cmd::Test,
+                        Cmd::SkipEvent,
+                        Cmd::CancelSnooze,
+                        0,
+                        Cmd::Find,
+                        Cmd::FindNext,
+                        0,
+                        Cmd::Cut,
+                        Cmd::Copy,
+                        Cmd::Paste,
+                        0,
+                        Cmd::Options,
+                        Cmd::Workdays,
+                        0,
+                        Cmd::WebSite,
+                        Cmd::About};
 
 QString MenuPath(const std::string& path) {
     QString text = QDir::toNativeSeparators(QString::fromStdString(path));
@@ -146,9 +164,9 @@ void CMainFrame::CreateMenus() {
     // Rebuilt as its parent opens: a disabled popup would never open to rebuild itself.
     connect(edit, &QMenu::aboutToShow, this, [this, using_] { FillNewAlarmUsing(using_); });
     FillNewAlarmUsing(using_);
-    add(edit, {0, Cmd::NewTemplate, Cmd::SetDefaultTemplate, 0, Cmd::Cut, Cmd::Copy, Cmd::Paste, 0, Cmd::Delete,
-               Cmd::Rename, Cmd::Properties, 0, Cmd::Find, Cmd::FindNext, Cmd::SelectAll, 0, Cmd::Test,
-               Cmd::SkipEvent, Cmd::CancelSnooze});
+    add(edit, {0, Cmd::NewTemplate, Cmd::SetDefaultTemplate, 0, Cmd::Cut, Cmd::Copy, Cmd::Paste, 0,
+               Cmd::Delete, Cmd::Rename, Cmd::Properties, 0, Cmd::Find, Cmd::FindNext, Cmd::SelectAll, 0,
+               Cmd::Test, Cmd::SkipEvent, Cmd::CancelSnooze});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     add(view, {Cmd::ByName, Cmd::ByOffset, Cmd::ByDate, Cmd::BySnooze, Cmd::ByEvents, 0, Cmd::Toolbar,
@@ -227,7 +245,8 @@ void CMainFrame::FillNewAlarmUsing(QMenu* popup) {
         // "%2d& %s" with the "&" moved one to the left: the mnemonic is the last digit.
         QString number = QStringLiteral("%1").arg(++position, 2);
         number.insert(number.size() - 1, QLatin1Char('&'));
-        QAction* action = popup->addAction(number + QLatin1Char(' ') + QString::fromStdString(alarm->GetMenuName()));
+        QAction* action =
+            popup->addAction(number + QLatin1Char(' ') + QString::fromStdString(alarm->GetMenuName()));
         action->setData(id);
         const int command = id;
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
@@ -240,7 +259,8 @@ void CMainFrame::FillRecentFiles(QMenu* file) {
         delete action;
     m_recentActions.clear();
     QAction* anchor = m_actions.at(Cmd::FileMruFirst);
-    const std::vector<std::string> files = m_app.recentFiles ? m_app.recentFiles() : std::vector<std::string>{};
+    const std::vector<std::string> files =
+        m_app.recentFiles ? m_app.recentFiles() : std::vector<std::string>{};
     anchor->setVisible(files.empty());
     for (std::size_t i = 0; i < files.size() && i < 10; ++i) {
         const int id = Cmd::FileMruFirst + static_cast<int>(i);
@@ -330,7 +350,8 @@ void CMainFrame::OnCommand(int id) {
     const std::optional<CommandState> paneState = ActivePane()->QueryCommand(id);
     if (paneState && !paneState->enabled) return;
     if (!(paneState && ActivePane()->OnCommand(id)) && !HandleFrameCommand(id)) {
-        if (!m_app.handle || !m_app.handle(id)) Brask::LogPrintf("CMainFrame: no handler for command %d.", id);
+        if (!m_app.handle || !m_app.handle(id))
+            Brask::LogPrintf("CMainFrame: no handler for command %d.", id);
     }
     UpdateCommandStates();
 }
@@ -348,7 +369,8 @@ void CMainFrame::ApplyState(QAction* action, int id) {
 
 void CMainFrame::UpdateTitle() {
     const std::string& path = m_doc.GetPathName();
-    const QString name = path.empty() ? QStringLiteral("Untitled") : QFileInfo(QString::fromStdString(path)).fileName();
+    const QString name =
+        path.empty() ? QStringLiteral("Untitled") : QFileInfo(QString::fromStdString(path)).fileName();
     setWindowTitle(name + QStringLiteral(" - Belvane"));
 }
 

@@ -49,9 +49,10 @@ void CMainFrame::ShowAlarmBalloon(const CAlarm& alarm) {
 }
 
 void CMainFrame::ShowWelcomeBalloon() {
-    m_tray.SetBalloon(QStringLiteral("Welcome to Belvane"),
-                      QStringLiteral("Click the tray icon to display the Belvane window.\nDouble-click to create a "
-                                     "new alarm.\nRight-click to access common features.\n\nClick this balloon to "
-                                     "learn more."),
-                      QSystemTrayIcon::Information);
+    m_tray.SetBalloon(
+        QStringLiteral("Welcome to Belvane"),
+        QStringLiteral("Click the tray icon to display the Belvane window.\nDouble-click to create a "
+                       "new alarm.\nRight-click to access common features.\n\nClick this balloon to "
+                       "learn more."),
+        QSystemTrayIcon::Information);
 }

@@ -69,7 +69,7 @@ std::string CMyCommandLineInfo::ShellCommandLogLine() const {
 const char* CMyCommandLineInfo::Usage() {
     return "Usage: belvane [show] [log] [pause] [FILE.alarm]\n"
            "       belvane register | unregister\n"
-           "Switches may be written show, /show, -show or --show, in any case.\n"
+           "Switches may be written /show, -show or --show, in any case.\n"
            "  show        show the main window at start-up\n"
            "  log         write a support log (alarm.log on the desktop)\n"
            "  pause       start with event checking paused\n"

@@ -112,8 +112,7 @@ std::string DesktopIntegration::DesktopEntryText(bool autostart) const {
     std::istringstream in(Resource("com.kestrune.Belvane.desktop"));
     std::string text, line;
     while (std::getline(in, line)) {
-        if (line.rfind("Exec=", 0) == 0)
-            line = "Exec=" + ExecQuoted(m_executable) + (autostart ? "" : " %f");
+        if (line.rfind("Exec=", 0) == 0) line = "Exec=" + ExecQuoted(m_executable) + (autostart ? "" : " %f");
         text += line + "\n";
     }
     if (autostart) text += "X-GNOME-Autostart-enabled=true\n";

@@ -187,7 +187,8 @@ Painter For(int command) {
             p.fillRect(QRectF(1.5, 2.5, 13, 3), kRed);
             for (int row = 0; row < 3; ++row)
                 for (int col = 0; col < 4; ++col)
-                    p.fillRect(QRectF(3 + col * 2.8, 7 + row * 2.4, 1.8, 1.5), col < 3 ? kBlue : QColor(180, 184, 196));
+                    p.fillRect(QRectF(3 + col * 2.8, 7 + row * 2.4, 1.8, 1.5),
+                               col < 3 ? kBlue : QColor(180, 184, 196));
         };
     case Cmd::WebSite:
         return [](QPainter& p) {
@@ -215,18 +216,30 @@ Painter For(int command) {
 
 const char* ThemeName(int command) {
     switch (command) {
-    case Cmd::Pause: return "media-playback-pause";
-    case Cmd::Resume: return "media-playback-start";
-    case Cmd::Delete: return "edit-delete";
-    case Cmd::Properties: return "document-properties";
-    case Cmd::Find: return "edit-find";
-    case Cmd::Cut: return "edit-cut";
-    case Cmd::Copy: return "edit-copy";
-    case Cmd::Paste: return "edit-paste";
-    case Cmd::Options: return "preferences-system";
-    case Cmd::WebSite: return "internet-web-browser";
-    case Cmd::About: return "help-about";
-    default: return nullptr;
+    case Cmd::Pause:
+        return "media-playback-pause";
+    case Cmd::Resume:
+        return "media-playback-start";
+    case Cmd::Delete:
+        return "edit-delete";
+    case Cmd::Properties:
+        return "document-properties";
+    case Cmd::Find:
+        return "edit-find";
+    case Cmd::Cut:
+        return "edit-cut";
+    case Cmd::Copy:
+        return "edit-copy";
+    case Cmd::Paste:
+        return "edit-paste";
+    case Cmd::Options:
+        return "preferences-system";
+    case Cmd::WebSite:
+        return "internet-web-browser";
+    case Cmd::About:
+        return "help-about";
+    default:
+        return nullptr;
     }
 }
 

@@ -18,15 +18,18 @@ std::string FoundFileQuestion(const std::string& path) {
     return "The option to open the most recent alarm file is set, but there is no record of a previous alarm "
            "file. Belvane has located this file:\r\r" +
            path +
-           "\r\rDo you want to open it?\r\rIf not, you will be prompted to browse for an existing alarm file. "
+           "\r\rDo you want to open it?\r\rIf not, you will be prompted to browse for an existing alarm "
+           "file. "
            "(You will be able to cancel that if you do not want to open a file at this time.)";
 }
 
-bool HandleInitialFile(CMyCommandLineInfo& cmdInfo, const InitialFileFacts& facts, Orrin::IPrompter& prompter) {
+bool HandleInitialFile(CMyCommandLineInfo& cmdInfo, const InitialFileFacts& facts,
+                       Orrin::IPrompter& prompter) {
     Brask::LogInOut scope("CAlarmApp::HandleInitialFile");
     if (!facts.runBefore) {
-        Brask::LogPrintf("\tThis is the first time it's been run, so we're not going to try to open an earlier "
-                         "file.");
+        Brask::LogPrintf(
+            "\tThis is the first time it's been run, so we're not going to try to open an earlier "
+            "file.");
         return false;
     }
     if (!facts.openLastFile) {

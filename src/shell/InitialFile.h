@@ -19,7 +19,8 @@ struct InitialFileFacts {
 
 // May change the shell command and file name. True when the file was chosen
 // by the user here (message 130 or the file chooser): the main window is then shown.
-bool HandleInitialFile(CMyCommandLineInfo& cmdInfo, const InitialFileFacts& facts, Orrin::IPrompter& prompter);
+bool HandleInitialFile(CMyCommandLineInfo& cmdInfo, const InitialFileFacts& facts,
+                       Orrin::IPrompter& prompter);
 
 // Message 130 with the found file's path.
 std::string FoundFileQuestion(const std::string& path);

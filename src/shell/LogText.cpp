@@ -10,7 +10,8 @@ namespace Orrin {
 
 namespace {
 bool IsSkippedDestination(std::string_view word) {
-    return word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" || word == "pict";
+    return word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
+           word == "pict";
 }
 } // namespace
 

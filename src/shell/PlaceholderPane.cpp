@@ -46,10 +46,12 @@ void PlaceholderPane::Fill() {
     NotifyStateChanged();
 }
 
-std::unique_ptr<IAlarmPane> PlaceholderPaneFactory::CreateTemplatePane(const PaneContext& context, QWidget* parent) {
+std::unique_ptr<IAlarmPane> PlaceholderPaneFactory::CreateTemplatePane(const PaneContext& context,
+                                                                       QWidget* parent) {
     return std::make_unique<PlaceholderPane>(context.doc, true, parent);
 }
 
-std::unique_ptr<IAlarmPane> PlaceholderPaneFactory::CreateAlarmPane(const PaneContext& context, QWidget* parent) {
+std::unique_ptr<IAlarmPane> PlaceholderPaneFactory::CreateAlarmPane(const PaneContext& context,
+                                                                    QWidget* parent) {
     return std::make_unique<PlaceholderPane>(context.doc, false, parent);
 }

@@ -63,7 +63,8 @@ bool QtPrompter::AskYesNo(int stringId, const std::string& text, bool beep) {
 
 Answer QtPrompter::ConfirmForEach(const std::string& text, bool beep) {
     QMessageBox box(BoxIcon(MessageIcon::Warning, beep), kTitle, DialogText(text),
-                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, Owner());
+                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel,
+                    Owner());
     const int result = box.exec();
     Ended();
     switch (result) {
@@ -79,7 +80,8 @@ Answer QtPrompter::ConfirmForEach(const std::string& text, bool beep) {
 }
 
 Answer QtPrompter::AskSaveChanges(const std::string& name) {
-    QMessageBox box(QMessageBox::Warning, kTitle, QStringLiteral("Save changes to %1?").arg(QString::fromStdString(name)),
+    QMessageBox box(QMessageBox::Warning, kTitle,
+                    QStringLiteral("Save changes to %1?").arg(QString::fromStdString(name)),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
     const int result = box.exec();
     Ended();

@@ -117,7 +117,8 @@ private:
 
 std::unique_ptr<IEventWindow> SimpleEventWindowFactory::CreateEventWindow(const EventWindowRequest& request) {
     const CAlarm& alarm = *request.alarm;
-    Brask::LogPrintf("SimpleEventWindowFactory: event of \"%s\"%s", alarm.name.c_str(), request.test ? " (test)" : "");
+    Brask::LogPrintf("SimpleEventWindowFactory: event of \"%s\"%s", alarm.name.c_str(),
+                     request.test ? " (test)" : "");
     auto outcome = std::make_shared<EventOutcome>();
     outcome->interval = alarm.snooze_recent;
     outcome->notifyClosed = request.notifyClosed;

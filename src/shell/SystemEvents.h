@@ -42,7 +42,8 @@ private:
 class SessionWatcher final : public QObject {
     Q_OBJECT
 public:
-    SessionWatcher(std::function<bool()> query, std::function<void(bool ending)> end, QObject* parent = nullptr);
+    SessionWatcher(std::function<bool()> query, std::function<void(bool ending)> end,
+                   QObject* parent = nullptr);
     ~SessionWatcher() override;
     void Start();
     // The session manager's question; public for tests.

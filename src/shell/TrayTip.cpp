@@ -13,7 +13,8 @@ QString TruncatedCopy(const QString& text, int maxChars) {
 }
 
 QDateTime ToQDateTime(const COleDateTime& t) {
-    return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
+    return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()),
+                     QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
 }
 
 QString FormatLongDate(const COleDateTime& t) {
@@ -35,8 +36,9 @@ QString EventDateText(const COleDateTime& event, const COleDateTime& now) {
 }
 
 QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& menuName) {
-    const QString tip = QStringLiteral("%2 %3 \"%1\"")
-                            .arg(QString::fromStdString(menuName), EventDateText(event, now), FormatTime(event));
+    const QString tip =
+        QStringLiteral("%2 %3 \"%1\"")
+            .arg(QString::fromStdString(menuName), EventDateText(event, now), FormatTime(event));
     return TruncatedCopy(tip, kTipChars);
 }
 

@@ -32,7 +32,7 @@ QString EventDateText(const COleDateTime& event, const COleDateTime& now);
 // the time text, truncated for the tip.
 QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& menuName);
 
-QString NoAlarmsTip();   // 1200
-QString PausedTip();     // 1204
+QString NoAlarmsTip(); // 1200
+QString PausedTip();   // 1204
 
 } // namespace Orrin

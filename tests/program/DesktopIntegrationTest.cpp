@@ -58,8 +58,8 @@ TEST_F(Desktop, UnregisterRemovesWhatRegisterWrote) {
     ASSERT_TRUE(desktop.Register());
     std::string error;
     ASSERT_TRUE(desktop.Unregister(&error)) << error;
-    for (const fs::path& path :
-         {desktop.DesktopEntryPath(), desktop.MimePackagePath(), desktop.AppIconPath(), desktop.MimeIconPath()})
+    for (const fs::path& path : {desktop.DesktopEntryPath(), desktop.MimePackagePath(), desktop.AppIconPath(),
+                                 desktop.MimeIconPath()})
         EXPECT_FALSE(fs::exists(path)) << path;
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
         EXPECT_FALSE(fs::exists(fs::path(root) / "data/mime/application/x-belvane-alarm.xml"));
@@ -91,7 +91,8 @@ TEST_F(Desktop, TheAutostartEntryKeepsInStepWithTheSetting) {
 
 TEST(DesktopExec, PathsWithSpacesAreQuotedForTheExecKey) {
     EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/usr/bin/belvane"), "/usr/bin/belvane");
-    EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/home/me/My Apps/belvane"), "\"/home/me/My Apps/belvane\"");
+    EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/home/me/My Apps/belvane"),
+              "\"/home/me/My Apps/belvane\"");
     EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/a b/$x"), "\"/a b/\\\\$x\"");
 }
 

@@ -15,8 +15,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -46,8 +46,8 @@ protected:
           settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
           secrets(folder + "/password"), store(settings, secrets), doc(ui, timer, windows) {
         doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
-        frame = std::make_unique<CMainFrame>(PaneContext{doc, prompter, windows, options}, panes, log, settings, store,
-                                             CMainFrame::AppCommands{}, &shuttingDown);
+        frame = std::make_unique<CMainFrame>(PaneContext{doc, prompter, windows, options}, panes, log,
+                                             settings, store, CMainFrame::AppCommands{}, &shuttingDown);
         doc.OnNewDocument();
         frame->InitialUpdate();
     }
@@ -103,7 +103,8 @@ TEST_F(FrameFixture, TheTrayTipNamesTheNextAlarm) {
     AddAlarm("Tea & biscuits", COleDateTime(2024, 3, 5, 9, 45, 0));
     frame->UpdateTray(doc.FindNextAlarm());
     EXPECT_TRUE(frame->Tray().Tip().startsWith(QStringLiteral("Today ")));
-    EXPECT_TRUE(frame->Tray().Tip().endsWith(QStringLiteral("\"Tea && biscuits\""))) << frame->Tray().Tip().toStdString();
+    EXPECT_TRUE(frame->Tray().Tip().endsWith(QStringLiteral("\"Tea && biscuits\"")))
+        << frame->Tray().Tip().toStdString();
 }
 
 TEST_F(FrameFixture, TheCloseBoxHidesAndExitEnds) {
@@ -146,8 +147,9 @@ TEST_F(FrameFixture, TheToolbarHoldsResource225InOrder) {
     QList<int> ids;
     for (QAction* action : bar->actions())
         ids << (action->isSeparator() ? 0 : action->data().toInt());
-    const QList<int> expected = {32902, 32903, 0,     32782, 32785, 32783, 0,     32808, 32810, 32809, 0, 57636,
-                                 32836, 0,     57635, 57634, 57637, 0,     32832, 32824, 0,     32794, 57664};
+    const QList<int> expected = {32902, 32903, 0,     32782, 32785, 32783, 0,     32808,
+                                 32810, 32809, 0,     57636, 32836, 0,     57635, 57634,
+                                 57637, 0,     32832, 32824, 0,     32794, 57664};
     EXPECT_EQ(ids, expected);
     for (QAction* action : bar->actions()) {
         if (!action->isSeparator()) {
@@ -160,12 +162,12 @@ TEST_F(FrameFixture, MenuItemsCarryTheirAccelerators) {
     struct Case {
         int id;
         const char* keys;
-    } cases[] = {{Cmd::NewAlarm, "F9"},        {Cmd::FileNew, "Ctrl+N"},   {Cmd::FileOpen, "Ctrl+O"},
-                 {Cmd::FileSave, "Ctrl+S"},     {Cmd::Delete, "Del"},       {Cmd::Rename, "F2"},
-                 {Cmd::Find, "Ctrl+F"},         {Cmd::FindNext, "F3"},      {Cmd::SelectAll, "Ctrl+A"},
-                 {Cmd::Test, "Ctrl+T"},         {Cmd::SkipEvent, "Ctrl+K"}, {Cmd::WebSite, "F1"},
-                 {Cmd::NextPane, "F6"},         {Cmd::Hide, "Alt+F4"},      {Cmd::Copy, "Ctrl+C"},
-                 {Cmd::Cut, "Shift+Del"},       {Cmd::Paste, "Shift+Ins"},  {Cmd::Properties, "Alt+Return"},
+    } cases[] = {{Cmd::NewAlarm, "F9"},     {Cmd::FileNew, "Ctrl+N"},   {Cmd::FileOpen, "Ctrl+O"},
+                 {Cmd::FileSave, "Ctrl+S"}, {Cmd::Delete, "Del"},       {Cmd::Rename, "F2"},
+                 {Cmd::Find, "Ctrl+F"},     {Cmd::FindNext, "F3"},      {Cmd::SelectAll, "Ctrl+A"},
+                 {Cmd::Test, "Ctrl+T"},     {Cmd::SkipEvent, "Ctrl+K"}, {Cmd::WebSite, "F1"},
+                 {Cmd::NextPane, "F6"},     {Cmd::Hide, "Alt+F4"},      {Cmd::Copy, "Ctrl+C"},
+                 {Cmd::Cut, "Shift+Del"},   {Cmd::Paste, "Shift+Ins"},  {Cmd::Properties, "Alt+Return"},
                  {Cmd::Undo, "Ctrl+Z"}};
     for (const Case& c : cases) {
         QAction* action = frame->Action(c.id);
@@ -226,7 +228,8 @@ TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(log.IsDirty());
     auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("\"{Tea}\" was unable"))) << text->toPlainText().toStdString();
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("\"{Tea}\" was unable")))
+        << text->toPlainText().toStdString();
     log.Add("A second line");
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("A second line")));
     frame->OnCommand(Cmd::Log);

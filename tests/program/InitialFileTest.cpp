@@ -34,21 +34,46 @@ TEST(InitialFile, TheDecisionTable) {
     const Case cases[] = {
         {.name = "first run opens nothing", .runBefore = false, .mru = "/a/last.alarm"},
         {.name = "open-last-file off", .openLastFile = false, .mru = "/a/last.alarm"},
-        {.name = "a file on the command line wins over MRUFile", .fileArgument = true, .mru = "/a/last.alarm",
-         .command = CMyCommandLineInfo::FileOpen, .file = "/cmd/line.alarm"},
-        {.name = "the last-used file", .mru = "/a/last.alarm", .command = CMyCommandLineInfo::FileOpen,
+        {.name = "a file on the command line wins over MRUFile",
+         .fileArgument = true,
+         .mru = "/a/last.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "/cmd/line.alarm"},
+        {.name = "the last-used file",
+         .mru = "/a/last.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
          .file = "/a/last.alarm"},
-        {.name = "no MRUFile: the first recent file", .recent = "/a/recent.alarm",
-         .command = CMyCommandLineInfo::FileOpen, .file = "/a/recent.alarm"},
-        {.name = "MyAlarms found and taken", .myAlarmsExists = true, .answers = {true},
-         .command = CMyCommandLineInfo::FileOpen, .file = "<found>", .asked130 = 1, .chosenByUser = true},
-        {.name = "MyAlarms found, refused, then browsed", .myAlarmsExists = true, .answers = {false},
-         .browseChooses = true, .command = CMyCommandLineInfo::FileOpen, .file = "<browsed>", .asked130 = 1,
-         .browsed = 1, .chosenByUser = true},
-        {.name = "MyAlarms found, refused, browse cancelled", .myAlarmsExists = true, .answers = {false},
-         .asked130 = 1, .browsed = 1},
-        {.name = "no MyAlarms: browse", .browseChooses = true, .command = CMyCommandLineInfo::FileOpen,
-         .file = "<browsed>", .browsed = 1, .chosenByUser = true},
+        {.name = "no MRUFile: the first recent file",
+         .recent = "/a/recent.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "/a/recent.alarm"},
+        {.name = "MyAlarms found and taken",
+         .myAlarmsExists = true,
+         .answers = {true},
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<found>",
+         .asked130 = 1,
+         .chosenByUser = true},
+        {.name = "MyAlarms found, refused, then browsed",
+         .myAlarmsExists = true,
+         .answers = {false},
+         .browseChooses = true,
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<browsed>",
+         .asked130 = 1,
+         .browsed = 1,
+         .chosenByUser = true},
+        {.name = "MyAlarms found, refused, browse cancelled",
+         .myAlarmsExists = true,
+         .answers = {false},
+         .asked130 = 1,
+         .browsed = 1},
+        {.name = "no MyAlarms: browse",
+         .browseChooses = true,
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<browsed>",
+         .browsed = 1,
+         .chosenByUser = true},
         {.name = "no documents folder: browse, cancelled", .documentsFolder = false, .browsed = 1},
     };
     for (const Case& c : cases) {
@@ -60,7 +85,8 @@ TEST(InitialFile, TheDecisionTable) {
         prompter.browseAnswer = c.browseChooses ? "/browsed/chosen.alarm" : "";
         CMyCommandLineInfo cmd;
         if (c.fileArgument) cmd.Parse({"/cmd/line.alarm"}, "/");
-        const InitialFileFacts facts{c.runBefore, c.openLastFile, c.mru, c.recent, c.documentsFolder ? docs : ""};
+        const InitialFileFacts facts{c.runBefore, c.openLastFile, c.mru, c.recent,
+                                     c.documentsFolder ? docs : ""};
 
         const bool chosen = HandleInitialFile(cmd, facts, prompter);
 
@@ -82,7 +108,9 @@ TEST(InitialFile, TheDecisionTable) {
 
 TEST(InitialFile, Message130NamesTheFoundFile) {
     const std::string text = FoundFileQuestion("/home/me/Documents/MyAlarms.alarm");
-    EXPECT_NE(text.find("Belvane has located this file:\r\r/home/me/Documents/MyAlarms.alarm\r\rDo you want to open it?"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "Belvane has located this file:\r\r/home/me/Documents/MyAlarms.alarm\r\rDo you want to open it?"),
+        std::string::npos);
     EXPECT_EQ(text.rfind("The option to open the most recent alarm file is set", 0), 0u);
 }

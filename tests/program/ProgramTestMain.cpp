@@ -15,8 +15,8 @@
 std::string MakeTempFolder(const char* tag) {
     static int counter = 0;
     const auto path = std::filesystem::path(QDir::tempPath().toStdString()) /
-                      ("belvane-program-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" + tag +
-                       "-" + std::to_string(++counter));
+                      ("belvane-program-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                       tag + "-" + std::to_string(++counter));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path.string();
@@ -25,7 +25,8 @@ std::string MakeTempFolder(const char* tag) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
         const QString folder = root.filePath(QString::fromLatin1(name));
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -14,9 +14,12 @@ TEST(TrayClock, HourPositionsWrapAtTwelveAndMoveWithTheMinutes) {
         const char* name;
         int h, m, expected;
     } cases[] = {
-        {"midnight", 0, 0, 0},        {"noon wraps like midnight", 12, 0, 0},
-        {"afternoon", 15, 0, 15},     {"eleven fifty-nine", 23, 59, 59},
-        {"one minute to 12/5", 6, 11, 30}, {"12 minutes move one step", 6, 12, 31},
+        {"midnight", 0, 0, 0},
+        {"noon wraps like midnight", 12, 0, 0},
+        {"afternoon", 15, 0, 15},
+        {"eleven fifty-nine", 23, 59, 59},
+        {"one minute to 12/5", 6, 11, 30},
+        {"12 minutes move one step", 6, 12, 31},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HourPosition(c.h, c.m), c.expected) << c.name;
@@ -28,11 +31,16 @@ TEST(TrayClock, AnchorsFollowTheQuadrant) {
         int p;
         QPoint a, b;
     } cases[] = {
-        {"twelve", 0, {7, 7}, {8, 7}},          {"just before three's range", 7, {7, 7}, {8, 7}},
-        {"start of three's range", 8, {8, 7}, {8, 8}}, {"end of three's range", 22, {8, 7}, {8, 8}},
-        {"six", 30, {8, 8}, {7, 8}},            {"end of six's range", 37, {8, 8}, {7, 8}},
-        {"nine", 45, {7, 8}, {7, 7}},           {"end of nine's range", 52, {7, 8}, {7, 7}},
-        {"back near twelve", 53, {7, 7}, {8, 7}}, {"fifty-nine", 59, {7, 7}, {8, 7}},
+        {"twelve", 0, {7, 7}, {8, 7}},
+        {"just before three's range", 7, {7, 7}, {8, 7}},
+        {"start of three's range", 8, {8, 7}, {8, 8}},
+        {"end of three's range", 22, {8, 7}, {8, 8}},
+        {"six", 30, {8, 8}, {7, 8}},
+        {"end of six's range", 37, {8, 8}, {7, 8}},
+        {"nine", 45, {7, 8}, {7, 7}},
+        {"end of nine's range", 52, {7, 8}, {7, 7}},
+        {"back near twelve", 53, {7, 7}, {8, 7}},
+        {"fifty-nine", 59, {7, 7}, {8, 7}},
     };
     for (const Case& c : cases) {
         const auto anchors = Anchors(c.p);
@@ -84,7 +92,7 @@ TEST(TrayClock, TheClockImageHasNavyHandsAndABlackCentre) {
     ASSERT_EQ(image.size(), QSize(16, 16));
     for (const QPoint c : {QPoint(7, 7), QPoint(8, 7), QPoint(7, 8), QPoint(8, 8)})
         EXPECT_EQ(image.pixelColor(c), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(4, 8), QColor(0, 0, 128)); // on the minute hand, towards nine
+    EXPECT_EQ(image.pixelColor(4, 8), QColor(0, 0, 128));  // on the minute hand, towards nine
     EXPECT_EQ(image.pixelColor(12, 8), QColor(Qt::white)); // the face where no hand is
 }
 

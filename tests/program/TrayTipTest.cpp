@@ -17,8 +17,10 @@ TEST(TrayTip, TodayTomorrowOrTheLongDate) {
         {"later today", COleDateTime(2024, 3, 5, 9, 45, 0), QStringLiteral("Today")},
         {"just before midnight", COleDateTime(2024, 3, 5, 23, 59, 0), QStringLiteral("Today")},
         {"tomorrow", COleDateTime(2024, 3, 6, 0, 0, 0), QStringLiteral("Tomorrow")},
-        {"in two days", COleDateTime(2024, 3, 7, 9, 45, 0), FormatLongDate(COleDateTime(2024, 3, 7, 0, 0, 0))},
-        {"across a month", COleDateTime(2024, 4, 1, 9, 45, 0), FormatLongDate(COleDateTime(2024, 4, 1, 0, 0, 0))},
+        {"in two days", COleDateTime(2024, 3, 7, 9, 45, 0),
+         FormatLongDate(COleDateTime(2024, 3, 7, 0, 0, 0))},
+        {"across a month", COleDateTime(2024, 4, 1, 9, 45, 0),
+         FormatLongDate(COleDateTime(2024, 4, 1, 0, 0, 0))},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EventDateText(c.event, kNow), c.expected) << c.name;
@@ -55,7 +57,8 @@ TEST(TrayTip, ALongTipIsCutTo127CharactersEndingInDots) {
 
 TEST(TrayTip, TruncationNeverSplitsASurrogatePair) {
     // 123 letters, then an emoji (two UTF-16 units) at units 123 and 124.
-    const QString text = QString(123, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x94\x94") + QStringLiteral("tail");
+    const QString text =
+        QString(123, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x94\x94") + QStringLiteral("tail");
     const QString cut = TruncatedCopy(text, 127);
     EXPECT_TRUE(cut.endsWith(QStringLiteral("a...")));
     EXPECT_LE(cut.size(), 127);
