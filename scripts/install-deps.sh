@@ -9,6 +9,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev libgl-dev
   dbus-daemon
+  shared-mime-info desktop-file-utils xdg-utils
+  xvfb xauth openbox trayer xdotool x11-utils imagemagick
 )
 
 missing=()

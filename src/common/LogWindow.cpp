@@ -14,6 +14,7 @@ void LogWindow::Add(const std::string& text) {
     // The body is declared Windows-1252: the text (UTF-8) is escaped as the alarm files escape theirs.
     Brask::AppendRtfText(m_body, text);
     m_body += "\\par ";
+    if (m_changed) m_changed();
     SetDirty(!m_visible);
 }
 
@@ -44,6 +45,7 @@ void LogWindow::Hidden() {
 
 void LogWindow::Erase() {
     m_body.clear();
+    if (m_changed) m_changed();
     SetDirty(false);
 }
 

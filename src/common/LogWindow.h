@@ -24,6 +24,8 @@ public:
     void SetDirtyNotify(std::function<void(bool dirty)> notify) {
         m_notify = std::move(notify);
     }
+    // Called after every change of the body (the open window shows the new text).
+    void SetChangedNotify(std::function<void()> notify) { m_changed = std::move(notify); }
     void SetDirty(bool dirty);
     bool IsDirty() const {
         return m_dirty;
@@ -49,6 +51,7 @@ private:
     bool m_visible = false;
     std::string m_body;
     std::function<void(bool)> m_notify;
+    std::function<void()> m_changed;
 };
 
 } // namespace Orrin

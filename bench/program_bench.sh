@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Figures of the desktop program on a real X desktop (Xvfb, openbox, trayer),
+# with fresh settings, not a test: prints them, judges nothing.
+#   start to tray   from the start of the process to the first pass of its
+#                   event loop with the tray icon set, with 1,000 alarms (goal < 300 ms)
+#   memory          resident memory after start (goal < 45 MB)
+#   idle wake-ups   voluntary context switches of all threads over 60 s with the
+#                   window hidden (goal <= 2)
+#   event latency   from an alarm's due second to its event window on screen
+# Usage: bench/program_bench.sh [BUILD_DIR]   (default build; run scripts/run.sh or a build first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+exe="$build/src/app/belvane"
+[[ -x "$exe" && -x "$build/bench/alarms/make_alarm_file" ]] || { echo "build first: $exe" >&2; exit 1; }
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work"/{home,config,data,runtime}
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+"$build/bench/alarms/make_alarm_file" 1000 "$work/many.alarm"
+# Not the first run: no welcome balloon, as a user's everyday start.
+mkdir -p "$XDG_CONFIG_HOME/Kestrune" && printf '[General]\nRunBefore=1\n' >"$XDG_CONFIG_HOME/Kestrune/Belvane.conf"
+
+ms_since() { echo $((($(cat "$2") - $1) / 1000000)); }
+
+echo "== start to tray, 1,000 alarms (5 starts) =="
+for run in 1 2 3 4 5; do
+  rm -f "$work/started"
+  start=$(date +%s%N)
+  BELVANE_STARTUP_REPORT="$work/started" "$exe" "$work/many.alarm" &
+  app=$!
+  for _ in $(seq 100); do [[ -s "$work/started" ]] && break; sleep 0.05; done
+  echo "run $run: $(ms_since "$start" "$work/started") ms"
+  if ((run < 5)); then kill "$app"; wait "$app" 2>/dev/null || true; fi
+done
+pids+=("$app")
+sleep 2
+echo "== resident memory after start =="
+grep -E 'VmRSS|VmHWM' "/proc/$app/status"
+
+echo "== idle wake-ups over 60 s, window hidden =="
+switches() { cat /proc/"$app"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+threads=$(ls /proc/"$app"/task | wc -l)
+before=$(switches)
+sleep 60
+after=$(switches)
+echo "threads: $threads, voluntary context switches in 60 s: $((after - before))"
+kill "$app"; wait "$app" 2>/dev/null || true
+
+echo "== event latency =="
+# An alarm due at the next whole minute at least 15 s away.
+now=$(date +%s)
+due=$(((now / 60 + 1) * 60))
+((due - now < 15)) && due=$((due + 60))
+cat >"$work/latency.alarm" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30"><name>Latency</name><chronos><event_datetime_base>$(LC_ALL=C date -d "@$due" '+%-d %B %Y %H:%M')</event_datetime_base><duration type="instances" number="1"/></chronos></alarm>
+</alarms></document_belvane>
+XML
+"$exe" "$work/latency.alarm" &
+app=$!
+pids+=("$app")
+while (($(date +%s) < due + 10)); do
+  if xdotool search --onlyvisible --name '^Event: Latency$' >/dev/null 2>&1; then
+    echo "event window on screen $((($(date +%s%N) - due * 1000000000) / 1000000)) ms after its due second" \
+      "(polled every 20 ms)"
+    break
+  fi
+  sleep 0.02
+done

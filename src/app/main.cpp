@@ -1,0 +1,53 @@
+// Belvane, the desktop program.
+
+#include "CAlarmApp.h"
+#include "CMainFrame.h"
+#include "DrawnIcons.h"
+#include "MyLog.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// For the start-up benchmark: the wall-clock moment the program is up (tray
+// icon set, first pass of the event loop done), to a file the benchmark names.
+void ReportStartupTime() {
+    const QByteArray path = qgetenv("BELVANE_STARTUP_REPORT");
+    if (path.isEmpty()) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* file = std::fopen(path.constData(), "w")) {
+        std::fprintf(file, "%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fclose(file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Belvane"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrune"));
+    QApplication::setApplicationVersion(QStringLiteral(BELVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.kestrune.Belvane"));
+    QApplication::setWindowIcon(DrawnIcons::AppIcon());
+    // The program lives in the tray: closing windows never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+
+    CAlarmApp app;
+    if (!app.InitInstance(args)) return app.ExitInstance(app.ExitCode());
+    QTimer::singleShot(0, &app, [] { ReportStartupTime(); });
+    QTimer::singleShot(1000, &app, [&app] { app.ShowWelcomeIfFirstRun(); });
+    const int result = QApplication::exec();
+    return app.ExitInstance(result);
+}

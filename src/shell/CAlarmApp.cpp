@@ -1,0 +1,294 @@
+// Start-up and shutdown of the program.
+//
+// The command line is read first, before anything else: a start that another
+// running instance takes over (the same file, or no file at all) ends there,
+// without touching the log file or the settings of the instance that runs.
+
+#include "CAlarmApp.h"
+
+#include "CAboutDialog.h"
+#include "CAlarmDoc.h"
+#include "CDocumentUi.h"
+#include "CMainFrame.h"
+#include "CRecentFileList.h"
+#include "DesktopIntegration.h"
+#include "InitialFile.h"
+#include "InstanceChannel.h"
+#include "MiniDumper.h"
+#include "MyLog.h"
+#include "PlaceholderPane.h"
+#include "QtPrompter.h"
+#include "ShellLog.h"
+#include "SimpleEventWindow.h"
+#include "SystemEvents.h"
+#include "TimeZoneWatcher.h"
+#include "WallClockTimer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+constexpr int kTrayGraceMs = 3000;
+const QString kStartAtLogin = QStringLiteral("StartAtLogin");
+} // namespace
+
+CAlarmApp::CAlarmApp() = default;
+
+CAlarmApp::~CAlarmApp() {
+    // The frame and the panes refer to the document: they go first.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+std::string CAlarmApp::ExecutablePath() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
+    m_cmdInfo.Parse(args, QDir::currentPath().toStdString());
+    if (m_cmdInfo.m_bHelp || m_cmdInfo.m_bVersion) {
+        std::fputs(m_cmdInfo.m_bHelp ? CMyCommandLineInfo::Usage() : "", stdout);
+        if (m_cmdInfo.m_bVersion) std::printf("Belvane %s\n", ProductInfo::Version());
+        return false;
+    }
+    const bool registering = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister ||
+                             m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppUnregister;
+    if (!registering) {
+        Brask::HandOverRequest request;
+        if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen)
+            request = {true, m_cmdInfo.m_strFileName};
+        if (Brask::HandOverToRunningInstance(request)) return false;
+    }
+
+    std::string dumpError;
+    const bool dumper = Brask::MiniDumper::Install("Alarm", &dumpError);
+    Brask::ConfigureFileLog(m_cmdInfo.m_bLog, ProductInfo::Version());
+    Brask::LogInOut scope("CAlarmApp::InitInstance");
+    if (!dumper) Brask::LogPrintf("No crash report: %s", dumpError.c_str());
+    for (const std::string& unknown : m_cmdInfo.m_unknown)
+        Brask::LogPrintf("\tUnknown switch '%s' ignored.", unknown.c_str());
+
+    m_settings = Brask::SettingsStore::OpenUserSettings();
+    m_fileSecrets = std::make_unique<Brask::FileSecretStore>(Brask::SettingsStore::PasswordFilePath());
+    m_secrets = std::make_unique<Brask::KeychainSecretStore>(*m_fileSecrets);
+    m_store = std::make_unique<Brask::SettingsStore>(*m_settings, *m_secrets);
+    m_prompter = std::make_unique<Orrin::QtPrompter>();
+    m_store->RunUpgrades([this] {
+        m_prompter->Message(
+            {20039,
+             "Outlook is specified as the e-mail method. Belvane support for Outlook is being "
+             "phased out, so please select SMTP instead.",
+             MessageIcon::Warning},
+            true);
+    });
+
+    m_recent = std::make_unique<CRecentFileList>(*m_settings);
+    for (int n = 1; n <= CRecentFileList::kSize; ++n)
+        Brask::LogPrintf("Registry MRU %s = \"%s\"", ("File" + std::to_string(n)).c_str(),
+                         m_recent->StoredValue(n).c_str());
+    m_recent->ReadList();
+
+    m_options = m_store->Load();
+    m_messageBoxBeep = m_options.messageBoxBeep;
+    const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
+    Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
+
+    bool chosenByUser = false;
+    if (!registering) {
+        const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
+                                     m_recent->First(), UserDocumentsFolder()};
+        chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
+    }
+    m_nFirstShow = show ? 1 : 0;
+    Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
+    m_initialised = true;
+
+    if (registering) {
+        Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
+        std::string error;
+        const bool done = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister
+                              ? desktop.Register(&error)
+                              : desktop.Unregister(&error);
+        if (!done) std::fprintf(stderr, "belvane: %s\n", error.c_str());
+        m_exitCode = done ? 0 : 1;
+        Brask::LogPrintf("AppRegister/AppUnregister is finished. Exiting...");
+        return false;
+    }
+
+    if (!CreateDocumentAndFrame()) return false;
+    ProcessShellCommand();
+    m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
+                                            [this](const auto& r) { PerformHandOver(r); }, this);
+    m_instances->Listen();
+    SyncAutostart();
+    StartSystemEvents();
+    ShowStartupWindow(chosenByUser);
+    return true;
+}
+
+bool CAlarmApp::CreateDocumentAndFrame() {
+    m_timer = std::make_unique<Brask::WallClockTimer>();
+    if (m_timer->fd() >= 0) {
+        m_timerNotifier = new QSocketNotifier(m_timer->fd(), QSocketNotifier::Read, this);
+        connect(m_timerNotifier, &QSocketNotifier::activated, this, &CAlarmApp::OnTimerReadable);
+    } else {
+        Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
+    }
+    m_windows =
+        std::make_unique<SimpleEventWindowFactory>(m_options.eventWindowDelayMs, [this](const CAlarm& a) {
+            if (m_frame) m_frame->ShowAlarmBalloon(a);
+        });
+    m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
+    DocumentSettings settings;
+    settings.confirmIfSnoozing = m_options.confirmIfSnoozing;
+    settings.messageBoxBeep = m_options.messageBoxBeep;
+    settings.closeAction = static_cast<DocumentSettings::CloseAction>(m_options.closeAction);
+    settings.delayAfterResumeMs = m_options.delayAfterResumeMs;
+    m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, settings, m_cmdInfo.m_bPause);
+    // An event window that closes asks for a restart from the event loop, never from inside the document.
+    m_doc->SetDelayDone([this] { PostRestartDelayer(); });
+
+    m_panes = std::make_unique<PlaceholderPaneFactory>();
+    CMainFrame::AppCommands app{[this](int id) { return OnAppCommand(id); },
+                                [this](int id) { return QueryAppCommand(id); },
+                                [this] { return m_recent->Entries(); }};
+    m_frame =
+        std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_prompter, *m_windows, m_options}, *m_panes,
+                                     m_logWindow, *m_settings, *m_store, std::move(app), &m_bShuttingDown);
+    m_prompter->SetOwner(m_frame.get());
+    m_prompter->SetModalEnded([this] {
+        if (m_restartPending) PostRestartDelayer();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_restartPending && !QApplication::activeModalWidget()) PostRestartDelayer();
+    });
+    m_ui->SetFrame(m_frame.get());
+    return true;
+}
+
+bool CAlarmApp::ProcessShellCommand() {
+    if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen) {
+        if (m_doc->OpenDocument(m_cmdInfo.m_strFileName)) {
+            m_recent->Add(m_doc->GetPathName());
+            AfterNewDocument();
+            return true;
+        }
+        Brask::LogPrintf("ProcessShellCommand() failed.");
+        m_cmdInfo.m_nShellCommand = CMyCommandLineInfo::FileNew;
+    }
+    m_doc->OnNewDocument();
+    AfterNewDocument();
+    return true;
+}
+
+void CAlarmApp::ShowStartupWindow(bool chosenByUser) {
+    const bool show = m_nFirstShow == 1 || chosenByUser;
+    if (show) {
+        m_frame->OpenWindow();
+    } else if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Never hidden without a tray to come back from: give a starting desktop a moment to offer one.
+        Brask::LogPrintf("No notification area yet: waiting %d ms before showing the main window.",
+                         kTrayGraceMs);
+        QTimer::singleShot(kTrayGraceMs, this, [this] {
+            if (QSystemTrayIcon::isSystemTrayAvailable()) return;
+            Brask::LogPrintf("No notification area: the main window is shown.");
+            m_frame->OpenWindow();
+        });
+    }
+}
+
+void CAlarmApp::ShowWelcomeIfFirstRun() {
+    if (m_frame && !m_store->GetRunBefore() && QSystemTrayIcon::isSystemTrayAvailable())
+        m_frame->ShowWelcomeBalloon();
+}
+
+void CAlarmApp::StartSystemEvents() {
+    m_sleep = new Brask::LogindSleepMonitor(this);
+    connect(m_sleep, &Brask::LogindSleepMonitor::sleeping, m_frame.get(), &CMainFrame::OnComputerSleeping);
+    connect(m_sleep, &Brask::LogindSleepMonitor::resumed, m_frame.get(), &CMainFrame::OnComputerResumed);
+    m_sleep->Start();
+    m_session = new Brask::SessionWatcher([this] { return m_frame->OnQueryEndSession(); },
+                                          [this](bool ending) { m_frame->OnEndSession(ending); }, this);
+    m_session->Start();
+    // Another time zone moves every local time to another instant: re-arm as for a clock change.
+    m_zone = new Brask::TimeZoneWatcher(QStringLiteral("/etc/localtime"), QDBusConnection::systemBus(), this);
+    connect(m_zone, &Brask::TimeZoneWatcher::changed, this, &CAlarmApp::OnTimeChange);
+}
+
+void CAlarmApp::SyncAutostart() {
+    const bool enabled = m_settings->value(kStartAtLogin, true).toBool();
+    Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
+    std::string error;
+    if (!desktop.SyncAutostart(enabled, &error))
+        Brask::LogPrintf("The autostart entry could not be kept in step: %s", error.c_str());
+}
+
+void CAlarmApp::OnTimerReadable() {
+    switch (m_timer->Read()) {
+    case Brask::WallClockTimer::Event::Expired:
+        RestartDelayer();
+        break;
+    case Brask::WallClockTimer::Event::ClockChanged:
+        OnTimeChange();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAlarmApp::RestartDelayer() {
+    if (!m_doc) return;
+    if (m_inRestart || QApplication::activeModalWidget()) {
+        m_restartPending = true;
+        return;
+    }
+    m_restartPending = false;
+    m_inRestart = true;
+    m_doc->RestartDelayer();
+    m_inRestart = false;
+    if (m_restartPending) PostRestartDelayer();
+}
+
+void CAlarmApp::PostRestartDelayer() {
+    QMetaObject::invokeMethod(this, &CAlarmApp::RestartDelayer, Qt::QueuedConnection);
+}
+
+void CAlarmApp::OnTimeChange() {
+    if (!m_frame) return;
+    if (m_inRestart || QApplication::activeModalWidget()) {
+        m_restartPending = true;
+        return;
+    }
+    m_inRestart = true;
+    m_frame->OnTimeChange();
+    m_inRestart = false;
+}
+
+int CAlarmApp::ExitInstance(int loopResult) {
+    if (!m_initialised) return m_exitCode;
+    Brask::LogInOut scope("CAlarmApp::ExitInstance");
+    m_store->SetRunBefore(true);
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CMyCommandLineInfo::AppRegister:
+        Brask::LogPrintf(
+            "m_nShellCommand == CCommandLineInfo::AppRegister. SaveStdProfileSettings() will NOT be "
+            "called.");
+        break;
+    case CMyCommandLineInfo::AppUnregister:
+        Brask::LogPrintf("m_pCmdInfo != NULL. SaveStdProfileSettings() will NOT be called.");
+        break;
+    default:
+        Brask::LogPrintf("SaveStdProfileSettings() will be called.");
+        m_recent->WriteList();
+        break;
+    }
+    m_settings->sync();
+    return m_exitCode != 0 ? m_exitCode : loopResult;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The application: start-up (InitInstance) and shutdown (ExitInstance), the
+// one document with its frame, tray icon and event timer, the file commands,
+// the hand-over between instances, the login autostart entry, and the
+// system's sleep, resume and session-end events.
+
+#include "CMyCommandLineInfo.h"
+#include "DocumentUi.h"
+#include "LogWindow.h"
+#include "SettingsStore.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CAlarmDoc;
+class CDocumentUi;
+class CMainFrame;
+class CRecentFileList;
+class PlaceholderPaneFactory;
+class QSocketNotifier;
+class SimpleEventWindowFactory;
+struct CommandState;
+namespace Brask {
+class InstanceServer;
+class LogindSleepMonitor;
+class SessionWatcher;
+class TimeZoneWatcher;
+class WallClockTimer;
+struct HandOverRequest;
+} // namespace Brask
+namespace Orrin {
+class QtPrompter;
+}
+
+class CAlarmApp final : public QObject {
+    Q_OBJECT
+public:
+    CAlarmApp();
+    ~CAlarmApp() override;
+
+    // False to end at once; ExitCode() then says how.
+    bool InitInstance(const std::vector<std::string>& args);
+    int ExitInstance(int loopResult);
+    int ExitCode() const { return m_exitCode; }
+    // The welcome balloon, when the program has not run before (after the tray had a moment to appear).
+    void ShowWelcomeIfFirstRun();
+
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CAlarmDoc* Document() const { return m_doc.get(); }
+    Orrin::LogWindow& GetLogWindow() { return m_logWindow; }
+    bool IsShuttingDown() const { return m_bShuttingDown; }
+
+public slots:
+    // The event timer's restart; held back while a modal dialog runs or a restart is under way.
+    void RestartDelayer();
+    // The same, always from the event loop (the closing of an event window).
+    void PostRestartDelayer();
+    // What a change of the clock or of the time zone does (Brask::TimeZoneWatcher::changed connects here).
+    void OnTimeChange();
+
+private:
+    bool CreateDocumentAndFrame();
+    bool ProcessShellCommand();
+    void StartSystemEvents();
+    void SyncAutostart();
+    void OnTimerReadable();
+    void ShowStartupWindow(bool chosenByUser);
+    std::string ExecutablePath() const;
+
+    // CAlarmAppFile.cpp: the file commands and the hand-over.
+    bool OnAppCommand(int id);
+    std::optional<CommandState> QueryAppCommand(int id) const;
+    void OnFileNew();
+    void OnFileOpen();
+    bool OpenFile(const std::string& path);
+    void OnFileSave();
+    void OnFileSaveAs();
+    bool DecideHandOver(const Brask::HandOverRequest& request) const;
+    void PerformHandOver(const Brask::HandOverRequest& request);
+    void AfterNewDocument();
+
+    CMyCommandLineInfo m_cmdInfo;
+    Orrin::LogWindow m_logWindow;
+    bool m_bShuttingDown = false;
+    int m_nFirstShow = 1;
+    int m_exitCode = 0;
+    bool m_initialised = false;
+    bool m_messageBoxBeep = true;
+    bool m_inRestart = false;
+    bool m_restartPending = false;
+
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Brask::ISecretStore> m_fileSecrets;
+    std::unique_ptr<Brask::ISecretStore> m_secrets;
+    std::unique_ptr<Brask::SettingsStore> m_store;
+    Brask::Options m_options;
+    std::unique_ptr<CRecentFileList> m_recent;
+    std::unique_ptr<Orrin::QtPrompter> m_prompter;
+    std::unique_ptr<Brask::WallClockTimer> m_timer;
+    QSocketNotifier* m_timerNotifier = nullptr;
+    std::unique_ptr<SimpleEventWindowFactory> m_windows;
+    std::unique_ptr<CDocumentUi> m_ui;
+    std::unique_ptr<CAlarmDoc> m_doc;
+    std::unique_ptr<PlaceholderPaneFactory> m_panes;
+    std::unique_ptr<CMainFrame> m_frame;
+    Brask::InstanceServer* m_instances = nullptr;
+    Brask::LogindSleepMonitor* m_sleep = nullptr;
+    Brask::TimeZoneWatcher* m_zone = nullptr;
+    Brask::SessionWatcher* m_session = nullptr;
+};

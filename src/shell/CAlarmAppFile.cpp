@@ -1,0 +1,149 @@
+// The application's file commands (New, Open, Save, Save As, the recent
+// files), the login autostart setting, and requests handed over by other starts.
+
+#include "CAlarmApp.h"
+
+#include "AlarmPane.h"
+#include "CAlarmDoc.h"
+#include "CDocumentUi.h"
+#include "CMainFrame.h"
+#include "CRecentFileList.h"
+#include "CommandIds.h"
+#include "InstanceChannel.h"
+#include "MyLog.h"
+#include "QtPrompter.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <filesystem>
+
+namespace {
+
+const QString kStartAtLogin = QStringLiteral("StartAtLogin");
+
+QString Canonical(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+std::optional<CommandState> CAlarmApp::QueryAppCommand(int id) const {
+    if (id >= Cmd::FileMruFirst && id <= Cmd::FileMruLast) return CommandState{};
+    switch (id) {
+    case Cmd::FileNew:
+    case Cmd::FileOpen:
+    case Cmd::FileSaveAs:
+        return CommandState{};
+    case Cmd::FileSave:
+        return CommandState{m_doc->IsModified()};
+    case Cmd::FileSend:
+        return CommandState{false}; // no mail program to hand the file to yet
+    case Cmd::StartAtLogin:
+        return CommandState{true, m_settings->value(kStartAtLogin, true).toBool(), true};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CAlarmApp::OnAppCommand(int id) {
+    if (id >= Cmd::FileMruFirst && id <= Cmd::FileMruLast) {
+        const auto index = static_cast<std::size_t>(id - Cmd::FileMruFirst);
+        if (index < m_recent->Entries().size()) {
+            const std::string path = m_recent->Entries()[index];
+            std::error_code error;
+            if (!OpenFile(path) && !std::filesystem::exists(path, error)) m_recent->Remove(index);
+        }
+        return true;
+    }
+    switch (id) {
+    case Cmd::FileNew:
+        OnFileNew();
+        return true;
+    case Cmd::FileOpen:
+        OnFileOpen();
+        return true;
+    case Cmd::FileSave:
+        OnFileSave();
+        return true;
+    case Cmd::FileSaveAs:
+        OnFileSaveAs();
+        return true;
+    case Cmd::StartAtLogin:
+        m_settings->setValue(kStartAtLogin, !m_settings->value(kStartAtLogin, true).toBool());
+        m_settings->sync();
+        SyncAutostart();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CAlarmApp::AfterNewDocument() {
+    m_frame->InitialUpdate();
+    // The views' first update starts the event timer.
+    RestartDelayer();
+}
+
+void CAlarmApp::OnFileNew() {
+    if (!m_doc->SaveModified()) return;
+    m_doc->OnNewDocument();
+    AfterNewDocument();
+}
+
+void CAlarmApp::OnFileOpen() {
+    const std::string path = m_prompter->AskOpenPath("");
+    if (!path.empty()) OpenFile(path);
+}
+
+bool CAlarmApp::OpenFile(const std::string& path) {
+    if (!m_doc->SaveModified()) return false;
+    const bool opened = m_doc->OpenDocument(path);
+    if (opened) m_recent->Add(m_doc->GetPathName());
+    AfterNewDocument();
+    return opened;
+}
+
+void CAlarmApp::OnFileSave() {
+    const std::string& path = m_doc->GetPathName();
+    if (path.empty() || !QFileInfo(QString::fromStdString(path)).isWritable()) {
+        OnFileSaveAs();
+        return;
+    }
+    if (!m_doc->OnSaveDocument(path))
+        Brask::LogPrintf("CAlarmApp::OnFileSave: %s was not saved.", path.c_str());
+    m_frame->UpdateCommandStates();
+}
+
+void CAlarmApp::OnFileSaveAs() {
+    std::string proposed = m_doc->GetPathName();
+    if (proposed.empty()) {
+        const std::string folder = UserDocumentsFolder();
+        proposed =
+            folder.empty() ? "MyAlarms.alarm" : (std::filesystem::path(folder) / "MyAlarms.alarm").string();
+    }
+    const std::optional<std::string> chosen = m_prompter->AskSavePath(proposed);
+    if (!chosen) return;
+    if (m_doc->OnSaveDocument(*chosen)) {
+        m_doc->SetPathName(*chosen);
+        m_recent->Add(m_doc->GetPathName());
+    }
+    m_frame->UpdateCommandStates();
+}
+
+bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) const {
+    if (!request.open) return true;
+    if (!m_doc->GetPathName().empty() && Canonical(request.path) == Canonical(m_doc->GetPathName()))
+        return true;
+    // An instance with nothing in it yet takes the file, as File > Open would.
+    return m_doc->GetPathName().empty() && m_doc->GetCount() == 0 && !m_doc->IsModified();
+}
+
+void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
+    Brask::LogInOut scope("CAlarmApp::PerformHandOver");
+    if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName())) OpenFile(request.path);
+    m_frame->OpenWindow();
+    Brask::LogPrintf("\tHand-over: the main window is shown.");
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The log window (View > Log): the lines event activities reported, read-only,
+// with "Erase" and "Close". Opening or hiding it tells the body the user has
+// seen them, which clears the tray's log-dirty clock.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+namespace Orrin {
+class LogWindow;
+}
+
+class CLogDialog final : public QDialog {
+    Q_OBJECT
+public:
+    CLogDialog(Orrin::LogWindow& body, QWidget* parent);
+    // Shows the body again (after a line was added or the log erased).
+    void Refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Orrin::LogWindow& m_body;
+    QPlainTextEdit* m_text;
+};

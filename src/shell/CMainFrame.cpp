@@ -1,0 +1,252 @@
+#include "CMainFrame.h"
+
+#include "CAlarmDoc.h"
+#include "CLogDialog.h"
+#include "CommandIds.h"
+#include "DrawnIcons.h"
+#include "LogWindow.h"
+#include "MyLog.h"
+#include "SettingsStore.h"
+#include "StatusClock.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+const QString kPlacement = QStringLiteral("WindowPlacementMain");
+QString PaneWidthKey(int n) {
+    return QStringLiteral("WindowViewPaneWidth%1").arg(n);
+}
+} // namespace
+
+CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log,
+                       QSettings& settings, Brask::SettingsStore& store, AppCommands app, bool* shuttingDown)
+    : m_doc(context.doc), m_context(context), m_log(log), m_settings(settings), m_store(store),
+      m_app(std::move(app)), m_shuttingDown(shuttingDown) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("Belvane"));
+    setWindowIcon(DrawnIcons::AppIcon());
+    m_templates = panes.CreateTemplatePane(context, this);
+    m_alarms = panes.CreateAlarmPane(context, this);
+    for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
+        pane->SetStateChanged([this] { UpdateCommandStates(); });
+    m_lastActive = m_alarms.get();
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateClient();
+
+    m_settings.beginGroup(QStringLiteral("FrameState"));
+    if (!restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray()))
+        resize(m_paneWidths[0] + m_paneWidths[1] + 16, 460);
+    restoreState(m_settings.value(QStringLiteral("Toolbars")).toByteArray());
+    m_settings.endGroup();
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
+            if (now && pane->Widget()->isAncestorOf(now)) m_lastActive = pane;
+        for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
+            if (now == pane->Widget()) m_lastActive = pane;
+        UpdateCommandStates();
+    });
+
+    m_tray.Add(191, Cmd::NewAlarm, Cmd::Open, CreateTrayMenu());
+    connect(&m_tray, &Orrin::TrayIcon::command, this, &CMainFrame::OnCommand);
+    connect(&m_tray, &Orrin::TrayIcon::balloonClicked, this, [this](int iconId) {
+        if (iconId == 191 && !m_store.GetRunBefore()) m_store.SetRunBefore(true);
+    });
+    m_log.SetDirtyNotify([this](bool) {
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateTray(m_doc.FindNextAlarm()); }, Qt::QueuedConnection);
+    });
+    m_log.SetChangedNotify([this] {
+        if (m_logDialog && m_logDialog->isVisible()) m_logDialog->Refresh();
+    });
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+    m_log.SetDirtyNotify(nullptr);
+    m_log.SetChangedNotify(nullptr);
+}
+
+void CMainFrame::CreateClient() {
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("paneSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_templates->Widget());
+    m_splitter->addWidget(m_alarms->Widget());
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_settings.beginGroup(kPlacement);
+    const int left = m_settings.value(PaneWidthKey(0), 200).toInt();
+    const int right = m_settings.value(PaneWidthKey(1), 500).toInt();
+    m_settings.endGroup();
+    m_paneWidths = {left > 0 ? left : 200, right > 0 ? right : 500};
+    m_splitter->setSizes({m_paneWidths[0], m_paneWidths[1]});
+    connect(m_splitter, &QSplitter::splitterMoved, this, &CMainFrame::SavePaneWidths);
+    setCentralWidget(m_splitter);
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_datePane = new QLabel(this);
+    m_datePane->setObjectName(QStringLiteral("datePane"));
+    m_timePane = new QLabel(this);
+    m_timePane->setObjectName(QStringLiteral("timePane"));
+    for (QLabel* pane : {m_datePane, m_timePane}) {
+        pane->setContentsMargins(6, 0, 6, 0);
+        statusBar()->addPermanentWidget(pane);
+    }
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_clock = new StatusClock(m_datePane, m_timePane, this);
+}
+
+bool CMainFrame::IsStatusClockTicking() const {
+    return m_clock->IsTicking();
+}
+
+void CMainFrame::SavePaneWidths() {
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2 || !isVisible()) return;
+    m_settings.beginGroup(kPlacement);
+    m_settings.setValue(PaneWidthKey(0), sizes[0]);
+    m_settings.setValue(PaneWidthKey(1), sizes[1]);
+    m_settings.endGroup();
+}
+
+void CMainFrame::SaveFrameState() {
+    // The placement is kept, never the visibility: a restart shows the window only when asked to.
+    m_settings.beginGroup(QStringLiteral("FrameState"));
+    m_settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    m_settings.setValue(QStringLiteral("Toolbars"), saveState());
+    m_settings.endGroup();
+    m_settings.sync();
+}
+
+IAlarmPane* CMainFrame::ActivePane() const {
+    return m_lastActive ? m_lastActive : m_alarms.get();
+}
+
+void CMainFrame::InitialUpdate() {
+    m_templates->OnInitialUpdate();
+    m_alarms->OnInitialUpdate();
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdatePanes(int hint, CAlarm* alarm) {
+    // The template pane first: for Hint::kRemove the alarm pane deletes the alarm.
+    m_templates->OnUpdate(hint, alarm);
+    m_alarms->OnUpdate(hint, alarm);
+}
+
+void CMainFrame::OpenWindow() {
+    setEnabled(true);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::HideWindow() {
+    setEnabled(false);
+    hide();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    // The close box and Alt+F4 only hide: the program lives on in the tray.
+    event->ignore();
+    HideWindow();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    m_clock->Start();
+    UpdateCommandStates();
+}
+
+void CMainFrame::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    m_clock->Stop();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    SavePaneWidths();
+}
+
+void CMainFrame::ToggleLog() {
+    if (m_logDialog && m_logDialog->isVisible()) {
+        m_logDialog->hide();
+        return;
+    }
+    if (!m_logDialog) m_logDialog = new CLogDialog(m_log, this);
+    m_logDialog->show();
+    m_logDialog->raise();
+    m_logDialog->activateWindow();
+}
+
+void CMainFrame::NextPane() {
+    IAlarmPane* next = ActivePane() == m_alarms.get() ? m_templates.get() : m_alarms.get();
+    m_lastActive = next;
+    next->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnTimeChange() {
+    Brask::LogInOut scope("CMainFrame::OnTimeChange");
+    Brask::LogPrintf("\tCMainFrame::OnTimeChange(): Restarting delayer");
+    m_doc.RestartDelayer();
+    Brask::LogPrintf("\tCMainFrame::OnTimeChange(): Delayer started");
+}
+
+void CMainFrame::OnComputerSleeping() {
+    Brask::LogInOut scope("CMainFrame::OnPowerBroadcast");
+    Brask::LogPrintf("\tCMainFrame::OnPowerBroadcast(PBT_APMSUSPEND): Suspending power...");
+    m_doc.ComputerSleeping();
+    Brask::LogPrintf("Delay thread stopped.");
+}
+
+void CMainFrame::OnComputerResumed() {
+    Brask::LogInOut scope("CMainFrame::OnPowerBroadcast");
+    Brask::LogPrintf("\tCMainFrame::OnPowerBroadcast(PBT_APMRESUMEAUTOMATIC): Resuming power...");
+    m_doc.ComputerRunning();
+}
+
+bool CMainFrame::OnQueryEndSession() {
+    Brask::LogInOut scope("CMainFrame::OnQueryEndSession");
+    if (m_shuttingDown) *m_shuttingDown = true;
+    return m_doc.QueryEndSession();
+}
+
+void CMainFrame::OnEndSession(bool ending) {
+    Brask::LogInOut scope("CMainFrame::OnEndSession");
+    if (ending)
+        SaveFrameState();
+    else if (m_shuttingDown)
+        *m_shuttingDown = false;
+    m_doc.EndSession(ending);
+    if (ending) m_doc.OnCloseDocument();
+}
+
+bool CMainFrame::OnExit() {
+    SaveFrameState();
+    if (!m_doc.SaveModified()) return false;
+    m_doc.OnCloseDocument();
+    m_exiting = true;
+    m_tray.Delete();
+    close();
+    QApplication::quit();
+    return true;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The main window: menu bar, toolbar, status bar with the date and time, the
+// splitter with the template pane left and the alarm pane right, and the
+// tray icon. It routes commands to the active pane first, then handles its
+// own and hands file and program commands to the application. Closing it
+// only hides it; File > Exit ends the program. It also turns the system's
+// events (clock change, sleep, resume, session end) into calls on the document.
+
+#include "AlarmPane.h"
+#include "TrayIcon.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CAlarm;
+class CAlarmDoc;
+class CLogDialog;
+class QLabel;
+class QMenu;
+class QSettings;
+class QSplitter;
+class QToolBar;
+class StatusClock;
+namespace Orrin {
+class LogWindow;
+}
+namespace Brask {
+class SettingsStore;
+}
+
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Commands the application handles (file commands, Exit's checks...) and their state.
+    struct AppCommands {
+        std::function<bool(int id)> handle;
+        std::function<std::optional<CommandState>(int id)> query;
+        std::function<std::vector<std::string>()> recentFiles;
+    };
+
+    CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log,
+               QSettings& settings, Brask::SettingsStore& store, AppCommands app, bool* shuttingDown);
+    ~CMainFrame() override;
+
+    IAlarmPane* TemplatePane() const { return m_templates.get(); }
+    IAlarmPane* AlarmPane() const { return m_alarms.get(); }
+    IAlarmPane* ActivePane() const;
+    Orrin::TrayIcon& Tray() { return m_tray; }
+    QAction* Action(int id) const;
+    QMenu* TrayMenu() const { return m_trayMenu; }
+
+    void InitialUpdate();
+    void UpdatePanes(int hint, CAlarm* alarm);
+    void UpdateTray(const CAlarm* next);
+    void ShowAlarmBalloon(const CAlarm& alarm);
+    void ShowWelcomeBalloon();
+    // Command Open: shown, enabled, restored, in front. Hide: disabled and hidden.
+    void OpenWindow();
+    void HideWindow();
+    void UpdateCommandStates();
+    bool IsStatusClockTicking() const;
+
+public slots:
+    void OnCommand(int id);
+    void OnTimeChange();
+    void OnComputerSleeping();
+    void OnComputerResumed();
+    bool OnQueryEndSession();
+    void OnEndSession(bool ending);
+    // Exit: the document's checks, then the program ends. False when refused.
+    bool OnExit();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // CMainFrameCommands.cpp
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    QMenu* CreateTrayMenu();
+    void FillNewAlarmUsing(QMenu* popup);
+    void FillRecentFiles(QMenu* file);
+    QAction* MakeAction(int id, const QString& text, const QString& tip, QList<QKeySequence> keys = {});
+    std::optional<CommandState> QueryFrameCommand(int id) const;
+    bool HandleFrameCommand(int id);
+    void ApplyState(QAction* action, int id);
+    void UpdateTitle();
+
+    // CMainFrame.cpp
+    void CreateClient();
+    void CreateStatusBar();
+    void SavePaneWidths();
+    void SaveFrameState();
+    void ToggleLog();
+    void NextPane();
+
+    CAlarmDoc& m_doc;
+    PaneContext m_context;
+    Orrin::LogWindow& m_log;
+    QSettings& m_settings;
+    Brask::SettingsStore& m_store;
+    AppCommands m_app;
+    bool* m_shuttingDown;
+
+    std::unique_ptr<IAlarmPane> m_templates;
+    std::unique_ptr<IAlarmPane> m_alarms;
+    IAlarmPane* m_lastActive = nullptr;
+    QSplitter* m_splitter = nullptr;
+    std::array<int, 2> m_paneWidths{200, 500};
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_datePane = nullptr;
+    QLabel* m_timePane = nullptr;
+    StatusClock* m_clock = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::vector<QAction*> m_trayActions;
+    std::vector<QAction*> m_recentActions;
+    QPointer<CLogDialog> m_logDialog;
+    Orrin::TrayIcon m_tray;
+    bool m_exiting = false;
+};

@@ -1,0 +1,142 @@
+#include "InstanceChannel.h"
+
+#include "MyLog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace Brask {
+
+namespace {
+
+constexpr int kLineLimit = 8192;
+
+bool ReadLine(QLocalSocket& socket, std::string& line, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!socket.canReadLine()) {
+        const int left = timeoutMs - static_cast<int>(clock.elapsed());
+        if (left <= 0 || socket.bytesAvailable() > kLineLimit || !socket.waitForReadyRead(left)) return false;
+    }
+    line = socket.readLine(kLineLimit).trimmed().toStdString();
+    return true;
+}
+
+// Asks one instance; true when it answered "OK".
+bool Offer(const QString& socketPath, const std::string& line, int timeoutMs) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs)) {
+        if (socket.error() == QLocalSocket::ConnectionRefusedError) {
+            LogPrintf("Hand-over: removing the socket of an instance that has gone: %s",
+                      socketPath.toStdString().c_str());
+            QFile::remove(socketPath);
+        }
+        return false;
+    }
+    socket.write(QByteArray::fromStdString(line + "\n"));
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    std::string answer;
+    const bool ok = ReadLine(socket, answer, timeoutMs) && answer == "OK";
+    socket.disconnectFromServer();
+    return ok;
+}
+
+} // namespace
+
+std::string HandOverRequest::Line() const {
+    return open ? "OPEN " + path : "SHOW";
+}
+
+bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
+    if (line == "SHOW") {
+        request = {};
+        return true;
+    }
+    if (line.rfind("OPEN /", 0) == 0) {
+        request = {true, line.substr(5)};
+        return true;
+    }
+    return false;
+}
+
+QString InstanceServer::Folder() {
+    QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
+        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = QDir(runtime).filePath(QStringLiteral("belvane"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+InstanceServer::InstanceServer(std::function<bool(const HandOverRequest&)> decide,
+                               std::function<void(const HandOverRequest&)> perform, QObject* parent)
+    : QObject(parent), m_server(new QLocalServer(this)), m_decide(std::move(decide)),
+      m_perform(std::move(perform)) {
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::OnNewConnection);
+}
+
+InstanceServer::~InstanceServer() {
+    m_server->close();
+}
+
+QString InstanceServer::SocketPath() const {
+    return QDir(Folder()).filePath(QStringLiteral("instance-%1").arg(::getpid()));
+}
+
+bool InstanceServer::Listen() {
+    const QString path = SocketPath();
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
+        LogPrintf("Hand-over: cannot listen on %s: %s", path.toStdString().c_str(),
+                  m_server->errorString().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+void InstanceServer::OnNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A client that never finishes its line is dropped.
+        QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kLineLimit) socket->abort();
+                return;
+            }
+            const std::string line = socket->readLine(kLineLimit).trimmed().toStdString();
+            HandOverRequest request;
+            const bool taken = HandOverRequest::Parse(line, request) && m_decide(request);
+            LogPrintf("Hand-over: another start asks \"%s\": %s", line.c_str(), taken ? "taken" : "declined");
+            socket->write(taken ? "OK\n" : "NO\n");
+            socket->flush();
+            socket->disconnectFromServer();
+            if (taken) QTimer::singleShot(0, this, [this, request] { m_perform(request); });
+        });
+    }
+}
+
+bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
+    const QString own = QStringLiteral("instance-%1").arg(::getpid());
+    QDir folder(InstanceServer::Folder());
+    const QFileInfoList sockets =
+        folder.entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& socket : sockets) {
+        if (socket.fileName() == own) continue;
+        if (Offer(socket.absoluteFilePath(), request.Line(), timeoutMs)) return true;
+    }
+    return false;
+}
+
+} // namespace Brask

@@ -1,0 +1,58 @@
+#pragma once
+// One file, one instance: every running Belvane listens on a local socket of
+// its own in the user's runtime folder ($XDG_RUNTIME_DIR/belvane). A start
+// that names a file asks each running instance whether it has that file open
+// (or an empty, untitled one it may open it in); a start that names no file
+// asks any running instance to show its window. An instance that takes the
+// request answers "OK" and does it; the start then ends. A file that no
+// instance has open runs in an instance of its own.
+//
+// The protocol is one line each way: "OPEN <absolute path>" or "SHOW", then
+// "OK" or "NO". Every wait is bounded; a socket nobody answers is left out,
+// and one that refuses connections (its instance died) is removed.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLocalServer;
+
+namespace Brask {
+
+struct HandOverRequest {
+    bool open = false; // OPEN path, else SHOW
+    std::string path;  // absolute
+    std::string Line() const;
+    static bool Parse(const std::string& line, HandOverRequest& request);
+};
+
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    // decide answers a request at once (true: "OK"); perform then carries it
+    // out from the event loop, after the answer is sent.
+    InstanceServer(std::function<bool(const HandOverRequest&)> decide,
+                   std::function<void(const HandOverRequest&)> perform, QObject* parent = nullptr);
+    ~InstanceServer() override;
+
+    // Listens as "instance-<pid>" in Folder(); false when it cannot.
+    bool Listen();
+    QString SocketPath() const;
+
+    // $XDG_RUNTIME_DIR/belvane (0700), made if missing.
+    static QString Folder();
+
+private:
+    void OnNewConnection();
+
+    QLocalServer* m_server;
+    std::function<bool(const HandOverRequest&)> m_decide;
+    std::function<void(const HandOverRequest&)> m_perform;
+};
+
+// Offers the request to the running instances, oldest first. True when one took it.
+bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs = 2000);
+
+} // namespace Brask

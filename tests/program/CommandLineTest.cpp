@@ -1,0 +1,59 @@
+#include "CMyCommandLineInfo.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, SwitchesInEveryWritingAndCase) {
+    for (const char* arg : {"/show", "-show", "--show", "/SHOW", "/Show", "-SHOW"}) {
+        CMyCommandLineInfo info;
+        info.Parse({arg}, "/home/me");
+        EXPECT_TRUE(info.m_bShow) << arg;
+        EXPECT_EQ(info.m_nShellCommand, CMyCommandLineInfo::FileNew) << arg;
+    }
+    CMyCommandLineInfo info;
+    info.Parse({"/log", "-PAUSE"}, "/home/me");
+    EXPECT_TRUE(info.m_bLog);
+    EXPECT_TRUE(info.m_bPause);
+    EXPECT_FALSE(info.m_bShow);
+}
+
+TEST(CommandLine, APlainArgumentIsAFileMadeAbsolute) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"relative", {"alarms.alarm"}, "/home/me/alarms.alarm"},
+        {"relative with dots", {"../x/a.alarm"}, "/home/x/a.alarm"},
+        {"absolute", {"/data/a.alarm"}, "/data/a.alarm"},
+        {"a bare word is a file, as on the old command line", {"show"}, "/home/me/show"},
+        {"after a switch", {"--show", "a.alarm"}, "/home/me/a.alarm"},
+    };
+    for (const Case& c : cases) {
+        CMyCommandLineInfo info;
+        info.Parse(c.args, "/home/me");
+        EXPECT_EQ(info.m_nShellCommand, CMyCommandLineInfo::FileOpen) << c.name;
+        EXPECT_EQ(info.m_strFileName, c.expected) << c.name;
+    }
+}
+
+TEST(CommandLine, RegisterAndUnregister) {
+    for (const char* arg : {"/Register", "-regserver", "--register"}) {
+        CMyCommandLineInfo info;
+        info.Parse({arg}, "/");
+        EXPECT_EQ(info.m_nShellCommand, CMyCommandLineInfo::AppRegister) << arg;
+        EXPECT_EQ(info.ShellCommandLogLine(), "m_nShellCommand = AppRegister");
+    }
+    for (const char* arg : {"/Unregister", "-UNREGSERVER"}) {
+        CMyCommandLineInfo info;
+        info.Parse({arg}, "/");
+        EXPECT_EQ(info.m_nShellCommand, CMyCommandLineInfo::AppUnregister) << arg;
+    }
+}
+
+TEST(CommandLine, UnknownSwitchesAreKeptForTheLog) {
+    CMyCommandLineInfo info;
+    info.Parse({"/frobnicate", "--help"}, "/");
+    EXPECT_EQ(info.m_unknown, std::vector<std::string>{"frobnicate"});
+    EXPECT_TRUE(info.m_bHelp);
+    EXPECT_EQ(info.ShellCommandLogLine(), "m_nShellCommand = FileNew");
+}

@@ -1,0 +1,257 @@
+#include "CAlarmDoc.h"
+#include "CLogDialog.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "LogText.h"
+#include "LogWindow.h"
+#include "PlaceholderPane.h"
+#include "ProgramTestSupport.h"
+#include "SettingsStore.h"
+#include "TrayTip.h"
+
+#include "Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <filesystem>
+
+namespace {
+
+class RecordingTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& t) override {
+        target = t;
+        armed = true;
+        return true;
+    }
+    void Stop() override { armed = false; }
+    COleDateTime target;
+    bool armed = false;
+};
+
+class FrameFixture : public ::testing::Test {
+protected:
+    FrameFixture()
+        : folder(MakeTempFolder("frame")), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
+          settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
+          secrets(folder + "/password"), store(settings, secrets), doc(ui, timer, windows) {
+        doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
+        frame = std::make_unique<CMainFrame>(PaneContext{doc, prompter, windows, options}, panes, log,
+                                             settings, store, CMainFrame::AppCommands{}, &shuttingDown);
+        doc.OnNewDocument();
+        frame->InitialUpdate();
+    }
+    ~FrameFixture() override {
+        frame.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void AddAlarm(const char* name, const COleDateTime& at) {
+        auto alarm = std::make_unique<CAlarm>();
+        alarm->name = name;
+        alarm->chronos.BeginChange();
+        alarm->chronos.SetBase(at);
+        alarm->chronos.SetRepeat({Interval::Days, 1});
+        alarm->chronos.SetForever();
+        alarm->chronos.EndChange();
+        doc.AppendLoaded([&] {
+            AlarmList list;
+            list.push_back(std::move(alarm));
+            return list;
+        }());
+    }
+
+    std::string folder;
+    ManualClock clock;
+    ScopedClock scoped;
+    QSettings settings;
+    Brask::FileSecretStore secrets;
+    Brask::SettingsStore store;
+    HeadlessDocumentUi ui;
+    RecordingTimer timer;
+    NoEventWindows windows;
+    ScriptedPrompter prompter;
+    Brask::Options options;
+    Orrin::LogWindow log;
+    PlaceholderPaneFactory panes;
+    bool shuttingDown = false;
+    CAlarmDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(FrameFixture, TheTrayTipWithoutAlarmsAndWhilePaused) {
+    frame->UpdateTray(nullptr);
+    EXPECT_EQ(frame->Tray().Tip(), QStringLiteral("No alarms active"));
+    doc.OnAlarmPause();
+    frame->UpdateTray(nullptr);
+    EXPECT_EQ(frame->Tray().Tip(), QStringLiteral("Paused"));
+}
+
+TEST_F(FrameFixture, TheTrayTipNamesTheNextAlarm) {
+    AddAlarm("Tea & biscuits", COleDateTime(2024, 3, 5, 9, 45, 0));
+    frame->UpdateTray(doc.FindNextAlarm());
+    EXPECT_TRUE(frame->Tray().Tip().startsWith(QStringLiteral("Today ")));
+    EXPECT_TRUE(frame->Tray().Tip().endsWith(QStringLiteral("\"Tea && biscuits\"")))
+        << frame->Tray().Tip().toStdString();
+}
+
+TEST_F(FrameFixture, TheCloseBoxHidesAndExitEnds) {
+    frame->OpenWindow();
+    EXPECT_TRUE(frame->isVisible());
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->isEnabled()); // hidden means disabled and invisible
+    frame->OnCommand(Cmd::Open);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST_F(FrameFixture, TheStatusClockTicksOnlyWhileTheWindowIsShown) {
+    EXPECT_FALSE(frame->IsStatusClockTicking());
+    frame->OpenWindow();
+    EXPECT_TRUE(frame->IsStatusClockTicking());
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("timePane"))->text(), Orrin::FormatTime(clock.Now()));
+    frame->HideWindow();
+    EXPECT_FALSE(frame->IsStatusClockTicking());
+}
+
+TEST_F(FrameFixture, PanesStartAt200And500AndKeepTheirWidths) {
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("paneSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    frame->OpenWindow();
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_NEAR(sizes[0], 200, 30);
+    EXPECT_GT(sizes[1], sizes[0]);
+    splitter->setSizes({260, 440});
+    emit splitter->splitterMoved(260, 1);
+    EXPECT_EQ(settings.value(QStringLiteral("WindowPlacementMain/WindowViewPaneWidth0")).toInt(),
+              splitter->sizes()[0]);
+}
+
+TEST_F(FrameFixture, TheToolbarHoldsResource225InOrder) {
+    auto* bar = frame->findChild<QToolBar*>(QStringLiteral("standardToolBar"));
+    ASSERT_NE(bar, nullptr);
+    QList<int> ids;
+    for (QAction* action : bar->actions())
+        ids << (action->isSeparator() ? 0 : action->data().toInt());
+    const QList<int> expected = {32902, 32903, 0,     32782, 32785, 32783, 0,     32808,
+                                 32810, 32809, 0,     57636, 32836, 0,     57635, 57634,
+                                 57637, 0,     32832, 32824, 0,     32794, 57664};
+    EXPECT_EQ(ids, expected);
+    for (QAction* action : bar->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->data().toInt();
+        }
+    }
+}
+
+TEST_F(FrameFixture, MenuItemsCarryTheirAccelerators) {
+    struct Case {
+        int id;
+        const char* keys;
+    } cases[] = {{Cmd::NewAlarm, "F9"},     {Cmd::FileNew, "Ctrl+N"},   {Cmd::FileOpen, "Ctrl+O"},
+                 {Cmd::FileSave, "Ctrl+S"}, {Cmd::Delete, "Del"},       {Cmd::Rename, "F2"},
+                 {Cmd::Find, "Ctrl+F"},     {Cmd::FindNext, "F3"},      {Cmd::SelectAll, "Ctrl+A"},
+                 {Cmd::Test, "Ctrl+T"},     {Cmd::SkipEvent, "Ctrl+K"}, {Cmd::WebSite, "F1"},
+                 {Cmd::NextPane, "F6"},     {Cmd::Hide, "Alt+F4"},      {Cmd::Copy, "Ctrl+C"},
+                 {Cmd::Cut, "Shift+Del"},   {Cmd::Paste, "Shift+Ins"},  {Cmd::Properties, "Alt+Return"},
+                 {Cmd::Undo, "Ctrl+Z"}};
+    for (const Case& c : cases) {
+        QAction* action = frame->Action(c.id);
+        ASSERT_NE(action, nullptr) << c.id;
+        EXPECT_TRUE(action->shortcuts().contains(QKeySequence(QString::fromLatin1(c.keys)))) << c.id;
+    }
+    EXPECT_FALSE(frame->Action(Cmd::Undo)->isEnabled());
+    QStringList menus;
+    for (QAction* menu : frame->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Setup", "&Help"}));
+}
+
+TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(Cmd::Pause)->isEnabled());
+    EXPECT_FALSE(frame->Action(Cmd::Resume)->isEnabled());
+    frame->OnCommand(Cmd::Pause);
+    EXPECT_TRUE(doc.IsPaused());
+    EXPECT_FALSE(frame->Action(Cmd::Pause)->isEnabled());
+    EXPECT_TRUE(frame->Action(Cmd::Resume)->isEnabled());
+    frame->OnCommand(Cmd::Resume);
+    EXPECT_FALSE(doc.IsPaused());
+}
+
+TEST_F(FrameFixture, ThePlaceholderPanesListTemplatesLeftAndAlarmsRight) {
+    AddAlarm("Tea", COleDateTime(2024, 3, 5, 9, 45, 0));
+    auto templ = std::make_unique<CAlarm>();
+    templ->name = "Reminder";
+    templ->is_template = true;
+    AlarmList list;
+    list.push_back(std::move(templ));
+    doc.AppendLoaded(std::move(list));
+    frame->InitialUpdate();
+    auto* left = frame->findChild<QListWidget*>(QStringLiteral("templatePane"));
+    auto* right = frame->findChild<QListWidget*>(QStringLiteral("alarmPane"));
+    ASSERT_TRUE(left && right);
+    ASSERT_EQ(left->count(), 1);
+    EXPECT_EQ(left->item(0)->text(), QStringLiteral("Reminder"));
+    ASSERT_EQ(right->count(), 1);
+    EXPECT_EQ(right->item(0)->text(), QStringLiteral("Tea"));
+    // The alarm pane carries out the document's removal.
+    CAlarm* tea = &doc.GetAlarm(0);
+    frame->UpdatePanes(Hint::kRemove, tea);
+    EXPECT_EQ(doc.GetCount(), 1u);
+    EXPECT_EQ(right->count(), 0);
+}
+
+TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {
+    EXPECT_FALSE(frame->Action(Cmd::Log)->isEnabled());
+    log.Add("Error: Alarm event \"{Tea}\" was unable to send e-mail.");
+    EXPECT_TRUE(log.IsDirty());
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(Cmd::Log)->isEnabled());
+    frame->OnCommand(Cmd::Log);
+    auto* dialog = frame->findChild<CLogDialog*>(QStringLiteral("logWindow"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(log.IsDirty());
+    auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("\"{Tea}\" was unable")))
+        << text->toPlainText().toStdString();
+    log.Add("A second line");
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("A second line")));
+    frame->OnCommand(Cmd::Log);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST(LogText, TheBodyReadsBackAsPlainLines) {
+    Orrin::LogWindow body(false);
+    body.Add("Café – {Tee}");
+    body.Add("back\\slash");
+    EXPECT_EQ(Orrin::RtfToPlainText(body.GetRtf()), QStringLiteral("Café – {Tee}\nback\\slash\n"));
+}
+
+TEST(TrayIconClicks, ASingleClickWaitsAndADoubleClickNeverOpens) {
+    Orrin::TrayIcon tray;
+    tray.Add(191, Cmd::NewAlarm, Cmd::Open, nullptr);
+    QList<int> commands;
+    QObject::connect(&tray, &Orrin::TrayIcon::command, [&](int id) { commands << id; });
+    tray.OnActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(tray.IsSingleClickPending());
+    EXPECT_TRUE(commands.isEmpty());
+    tray.OnActivated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(tray.IsSingleClickPending());
+    EXPECT_EQ(commands, QList<int>{Cmd::NewAlarm});
+}

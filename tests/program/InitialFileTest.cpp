@@ -1,0 +1,116 @@
+#include "InitialFile.h"
+
+#include "ProgramTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool runBefore = true;
+    bool openLastFile = true;
+    bool fileArgument = false;
+    std::string mru{};
+    std::string recent{};
+    bool documentsFolder = true;
+    bool myAlarmsExists = false;
+    std::deque<bool> answers{}; // to message 130
+    bool browseChooses = false;
+    // Expected:
+    CMyCommandLineInfo::EShellCommand command = CMyCommandLineInfo::FileNew;
+    std::string file{}; // "<found>", "<browsed>" or a path
+    int asked130 = 0;
+    int browsed = 0;
+    bool chosenByUser = false;
+};
+
+} // namespace
+
+TEST(InitialFile, TheDecisionTable) {
+    const Case cases[] = {
+        {.name = "first run opens nothing", .runBefore = false, .mru = "/a/last.alarm"},
+        {.name = "open-last-file off", .openLastFile = false, .mru = "/a/last.alarm"},
+        {.name = "a file on the command line wins over MRUFile",
+         .fileArgument = true,
+         .mru = "/a/last.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "/cmd/line.alarm"},
+        {.name = "the last-used file",
+         .mru = "/a/last.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "/a/last.alarm"},
+        {.name = "no MRUFile: the first recent file",
+         .recent = "/a/recent.alarm",
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "/a/recent.alarm"},
+        {.name = "MyAlarms found and taken",
+         .myAlarmsExists = true,
+         .answers = {true},
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<found>",
+         .asked130 = 1,
+         .chosenByUser = true},
+        {.name = "MyAlarms found, refused, then browsed",
+         .myAlarmsExists = true,
+         .answers = {false},
+         .browseChooses = true,
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<browsed>",
+         .asked130 = 1,
+         .browsed = 1,
+         .chosenByUser = true},
+        {.name = "MyAlarms found, refused, browse cancelled",
+         .myAlarmsExists = true,
+         .answers = {false},
+         .asked130 = 1,
+         .browsed = 1},
+        {.name = "no MyAlarms: browse",
+         .browseChooses = true,
+         .command = CMyCommandLineInfo::FileOpen,
+         .file = "<browsed>",
+         .browsed = 1,
+         .chosenByUser = true},
+        {.name = "no documents folder: browse, cancelled", .documentsFolder = false, .browsed = 1},
+    };
+    for (const Case& c : cases) {
+        const std::string docs = MakeTempFolder("docs");
+        const std::string found = (std::filesystem::path(docs) / "MyAlarms.alarm").string();
+        if (c.myAlarmsExists) std::ofstream(found) << "<?xml version=\"1.0\"?>";
+        ScriptedPrompter prompter;
+        prompter.yesNoAnswers = c.answers;
+        prompter.browseAnswer = c.browseChooses ? "/browsed/chosen.alarm" : "";
+        CMyCommandLineInfo cmd;
+        if (c.fileArgument) cmd.Parse({"/cmd/line.alarm"}, "/");
+        const InitialFileFacts facts{c.runBefore, c.openLastFile, c.mru, c.recent,
+                                     c.documentsFolder ? docs : ""};
+
+        const bool chosen = HandleInitialFile(cmd, facts, prompter);
+
+        std::string expected = c.file;
+        if (expected == "<found>") expected = found;
+        if (expected == "<browsed>") expected = "/browsed/chosen.alarm";
+        EXPECT_EQ(cmd.m_nShellCommand, c.command) << c.name;
+        if (c.command == CMyCommandLineInfo::FileOpen) {
+            EXPECT_EQ(cmd.m_strFileName, expected) << c.name;
+        }
+        EXPECT_EQ(static_cast<int>(prompter.asked.size()), c.asked130) << c.name;
+        EXPECT_EQ(prompter.browsed, c.browsed) << c.name;
+        EXPECT_EQ(chosen, c.chosenByUser) << c.name;
+        for (const int id : prompter.asked)
+            EXPECT_EQ(id, 130) << c.name;
+        std::filesystem::remove_all(docs);
+    }
+}
+
+TEST(InitialFile, Message130NamesTheFoundFile) {
+    const std::string text = FoundFileQuestion("/home/me/Documents/MyAlarms.alarm");
+    EXPECT_NE(
+        text.find(
+            "Belvane has located this file:\r\r/home/me/Documents/MyAlarms.alarm\r\rDo you want to open it?"),
+        std::string::npos);
+    EXPECT_EQ(text.rfind("The option to open the most recent alarm file is set", 0), 0u);
+}

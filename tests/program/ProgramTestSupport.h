@@ -1,0 +1,54 @@
+#pragma once
+// Support for the program's widget tests: a prompter answered in advance and
+// event windows that only record.
+
+#include "EventWindow.h"
+#include "Prompter.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class ScriptedPrompter final : public Orrin::IPrompter {
+public:
+    void Message(const UserMessage& message, bool) override { messages.push_back(message); }
+    bool AskYesNo(int stringId, const std::string& text, bool) override {
+        asked.push_back(stringId);
+        questions.push_back(text);
+        return Next(true);
+    }
+    Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
+    Answer AskSaveChanges(const std::string&) override { return Answer::No; }
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+    std::string AskOpenPath(const std::string&) override {
+        ++browsed;
+        return browseAnswer;
+    }
+
+    std::deque<bool> yesNoAnswers;
+    std::string browseAnswer;
+    int browsed = 0;
+    std::vector<int> asked;
+    std::vector<std::string> questions;
+    std::vector<UserMessage> messages;
+
+private:
+    bool Next(bool fallback) {
+        if (yesNoAnswers.empty()) return fallback;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+};
+
+class NoEventWindows final : public IEventWindowFactory {
+public:
+    std::unique_ptr<IEventWindow> CreateEventWindow(const EventWindowRequest&) override {
+        ++created;
+        return nullptr;
+    }
+    int created = 0;
+};
+
+// A fresh temporary folder per test.
+std::string MakeTempFolder(const char* tag);

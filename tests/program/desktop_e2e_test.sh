@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The real program on a real X desktop: Xvfb with openbox and the trayer
+# notification area, fresh settings and a prepared alarm file. The tray icon
+# appears and the main window does not; a click on the icon shows the window;
+# the close box hides it again; a second start with the same file shows it;
+# File > Exit ends the program, which writes RunBefore. Skipped (77) when the
+# X tools are missing. Every wait is bounded.
+set -euo pipefail
+exe="$1"
+sample="$2"
+for tool in Xvfb openbox trayer xdotool xdpyinfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ -n "${BELVANE_E2E_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n "${DISPLAY:-}" ]] && command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
+    echo "screenshot: $work/failure.png" >&2
+  exit 1
+}
+wait_until() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000)); shift
+  until "$@"; do
+    (($(date +%s%N) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+mkdir -p "$work"/{home,config,data,runtime}
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+cp "$sample" "$work/sample.alarm"
+
+# Another session may take the display number Xvfb picked at the same moment: check it answers, else retry.
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  if wait_until 10 test -s "$work/display" && export DISPLAY=":$(cat "$work/display")" &&
+    wait_until 5 xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null; then
+    pids+=("$xvfb")
+    break
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  ((attempt < 3)) || fail "Xvfb did not start"
+done
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false \
+  >"$work/trayer.log" 2>&1 &
+pids+=($!)
+wait_until 10 xdotool search --classname trayer >/dev/null || fail "trayer did not start"
+
+title="sample.alarm - Belvane"
+visible_main() { xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; }
+hidden_main() { ! visible_main; }
+
+"$exe" "$work/sample.alarm" >"$work/belvane.out" 2>&1 &
+app=$!
+pids+=("$app")
+
+# The tray icon: the program's small window docked in trayer.
+tray_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class belvane 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    if ((WIDTH <= 64 && HEIGHT <= 64)); then echo "$w"; return 0; fi
+  done
+}
+has_tray() { [[ -n "$(tray_window)" ]]; }
+wait_until 10 has_tray || fail "no tray icon"
+icon=$(tray_window)
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+((WIDTH <= 64 && HEIGHT <= 64)) || fail "the visible window is not a tray icon (${WIDTH}x${HEIGHT})"
+echo "tray icon ${WIDTH}x${HEIGHT} at ${X},${Y}"
+sleep 0.5
+hidden_main || fail "the main window is shown at start-up"
+
+# A single click opens the window (after the double-click time).
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+wait_until 5 visible_main || fail "a click on the tray icon did not show the main window"
+[[ -n "${BELVANE_E2E_KEEP:-}" ]] && import -window root "$work/shown.png"
+
+# The close box hides; a second start with the same file shows it again.
+main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+# Alt+F4 makes openbox ask the window to close, as its close box does.
+xdotool windowactivate --sync "$main" key alt+F4
+wait_until 5 hidden_main || fail "closing the window did not hide it"
+kill -0 "$app" || fail "closing the window ended the program"
+timeout 10 "$exe" "$work/sample.alarm" || fail "the second start did not hand over and end"
+wait_until 5 visible_main || fail "the hand-over did not show the main window"
+
+# File > Exit through the menu.
+main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "File > Exit did not end the program"
+wait "$app" || fail "the program ended with an error"
+grep -q '^RunBefore=1' "$XDG_CONFIG_HOME/Kestrune/Belvane.conf" || fail "RunBefore was not written"
+echo "1 passed, 0 failed"

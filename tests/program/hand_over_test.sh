@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# One file, one instance: a second start with the same file hands its request
+# to the running instance and ends, and that instance shows its window; a start
+# without a file does the same; a start with another file runs on its own.
+# Offscreen, with temporary settings and runtime folders. Every wait is bounded.
+set -euo pipefail
+exe="$1"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$work"/{home,config,data,runtime}
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
+unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+
+alarm_file() {
+  cat >"$1" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30"><name>$2</name><chronos><event_datetime_base>1 January 2031 09:45</event_datetime_base><repeat magnitude="1" type="days"/><duration type="forever"/></chronos></alarm>
+</alarms></document_belvane>
+XML
+}
+alarm_file "$work/tea.alarm" Tea
+alarm_file "$work/other.alarm" Other
+
+# wait_until SECONDS COMMAND...: polls every 0.1 s.
+wait_until() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000)); shift
+  until "$@"; do
+    (($(date +%s%N) < deadline)) || return 1
+    sleep 0.1
+  done
+}
+log_text() { iconv -f UTF-16LE -t UTF-8 "$HOME/Desktop/alarm.log" 2>/dev/null || true; }
+log_has() { log_text | grep -qF -- "$1"; }
+
+"$exe" --log "$work/tea.alarm" >"$work/first.out" 2>&1 &
+first=$!; pids+=("$first")
+wait_until 10 test -S "$XDG_RUNTIME_DIR/belvane/instance-$first" || fail "the first instance does not listen"
+
+start=$(date +%s%N)
+timeout 10 "$exe" "$work/tea.alarm" || fail "the second start with the same file did not end by itself"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+echo "second start ended after ${elapsed} ms"
+wait_until 5 log_has "Hand-over: another start asks \"OPEN $work/tea.alarm\": taken" || fail "no hand-over in the log"
+wait_until 5 log_has "Hand-over: the main window is shown." || fail "the first instance did not show its window"
+kill -0 "$first" || fail "the first instance ended"
+
+timeout 10 "$exe" --show || fail "a start without a file did not end by itself"
+wait_until 5 log_has 'another start asks "SHOW": taken' || fail "the start without a file was not handed over"
+
+"$exe" "$work/other.alarm" >"$work/other.out" 2>&1 &
+other=$!; pids+=("$other")
+wait_until 10 test -S "$XDG_RUNTIME_DIR/belvane/instance-$other" || fail "another file did not get an instance of its own"
+log_has "another start asks \"OPEN $work/other.alarm\": declined" || fail "the first instance did not decline another file"
+kill "$other"; wait "$other" 2>/dev/null || true
+
+kill "$first"
+wait_until 10 bash -c "! kill -0 $first 2>/dev/null" || fail "the first instance did not end on SIGTERM"
+grep -q '^RunBefore=1' "$XDG_CONFIG_HOME/Kestrune/Belvane.conf" || fail "RunBefore was not written"
+echo "1 passed, 0 failed"
