@@ -63,6 +63,18 @@ TEST_F(Columns, TextsOfAnAlarm) {
     EXPECT_EQ(Text(*alarms, 0, Col::SnoozeDate), "Mon 5/6/24");
 }
 
+TEST_F(Columns, TheListFontFollowsTheDisplaySettings) {
+    MakeViews();
+    QFont font = alarms->List().font();
+    font.setPointSize(font.pointSize() + 7);
+    options.listFont = font;
+    alarms->OnUpdate(Hint::kDisplaySettings, nullptr);
+    EXPECT_EQ(alarms->List().font().pointSize(), font.pointSize());
+    options.listFont.reset(); // back to the system's font
+    alarms->OnUpdate(Hint::kDisplaySettings, nullptr);
+    EXPECT_NE(alarms->List().font().pointSize(), font.pointSize());
+}
+
 TEST_F(Columns, EventsTexts) {
     struct Case {
         const char* name;

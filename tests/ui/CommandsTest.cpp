@@ -1,6 +1,9 @@
 #include "UiTestSupport.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMouseEvent>
 
 namespace {
 
@@ -167,6 +170,56 @@ TEST_F(Commands, SetDefaultTemplate) {
     EXPECT_EQ(
         templates->Model().data(templates->Model().index(0, 0), AlarmListModel::OverlayIconRole).toInt(),
         181);
+}
+
+TEST_F(Commands, DelayDoneChecksTheAlarmsAndRestartsTheTimer) {
+    CAlarm& due = AddAlarm("due", "2024-05-06 08:05");
+    MakeViews();
+    SetNow("2024-05-06 08:05");
+    const int starts = timer.starts;
+    templates->OnDelayDone(); // either list takes it
+    EXPECT_GT(timer.starts, starts);
+    EXPECT_TRUE(due.HasEventDlg());
+    EXPECT_EQ(windows.windows.size(), 1u);
+}
+
+TEST_F(Commands, GesturesOfTheList) {
+    AddAlarm("a", "2024-05-07 09:00");
+    AddTemplate("t");
+    std::vector<std::pair<int, int>> menus; // menu, default command
+    services.contextMenu = [&](CViewAlarmsBase&, int menu, int defaultCommand, const QPoint&) {
+        menus.emplace_back(menu, defaultCommand);
+    };
+    MakeViews();
+    const auto send = [](CViewAlarmsBase& view, QEvent::Type type, const QPoint& at) {
+        QWidget* viewport = view.List().viewport();
+        if (type == QEvent::ContextMenu) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        } else {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+    };
+    const QPoint row = alarms->List().visualRect(alarms->Model().index(0, 0)).center();
+    const QPoint empty(10, 250);
+    Select(*alarms, {0});
+    send(*alarms, QEvent::MouseButtonDblClick, row);
+    send(*alarms, QEvent::MouseButtonDblClick, empty);
+    send(*templates, QEvent::MouseButtonDblClick, empty);
+    EXPECT_EQ(edited, (std::vector<std::string>{"a", "(New Alarm)", "(New Alarm)"}));
+    EXPECT_TRUE(doc.GetAlarm(doc.GetCount() - 1).is_template); // New Template from the template list
+
+    send(*alarms, QEvent::ContextMenu, alarms->List().visualRect(alarms->Model().index(0, 0)).center());
+    send(*alarms, QEvent::ContextMenu, empty);
+    send(*templates, QEvent::ContextMenu,
+         templates->List().visualRect(templates->Model().index(0, 0)).center());
+    send(*templates, QEvent::ContextMenu, empty);
+    EXPECT_EQ(menus, (std::vector<std::pair<int, int>>{{Menu::Alarm, Cmd::Properties},
+                                                       {Menu::View, Cmd::NewAlarm},
+                                                       {Menu::Template, Cmd::Properties},
+                                                       {Menu::View, Cmd::NewTemplate}}));
 }
 
 TEST_F(Commands, SelectAllAndTest) {
