@@ -9,9 +9,9 @@ seconds="${1:-60}"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DBELVANE_FUZZ=ON -DBELVANE_SANITIZE=ON \
   -DBELVANE_BUILD_TESTS=OFF -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile
+cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile FuzzTransferText
 
-for target in FuzzAlarmXml FuzzLegacyFile; do
+for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   cp -n tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true

@@ -1,0 +1,37 @@
+#pragma once
+// Alarms as they leave and enter the program through the clipboard and drag
+// and drop: an XML text whose root "alarms" holds one "alarm" element per
+// alarm, written exactly as in the alarm file. Files dropped on a list hold
+// the same text. No calendar and no document element travel with them.
+
+#include "CAlarm.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IMessageSink;
+
+namespace Transfer {
+
+// Texts of this reader that have no string-table number.
+namespace Strings {
+constexpr int kOwnText = 0;
+} // namespace Strings
+
+// The transfer text, UTF-8, in the XML library's default (indented) layout.
+std::string BuildTransferText(const std::vector<const CAlarm*>& alarms);
+
+// Appends the alarms of a transfer text. The text ends at its first NUL.
+// Text that is not XML shows the XML library's error name; an alarm element
+// that cannot be read is reported and skipped. True when the list holds at
+// least one alarm; on an error outside the single alarms the list is emptied.
+[[nodiscard]] bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& messages);
+
+// Appends the alarms of dropped transfer files, in order. A file that cannot
+// be loaded, or a whole alarm file (root "document_belvane"), refuses the
+// drop: false, with the list emptied.
+[[nodiscard]] bool ReadTransferFiles(const std::vector<std::string>& paths, AlarmList& alarms,
+                                     IMessageSink& messages);
+
+} // namespace Transfer

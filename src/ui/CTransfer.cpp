@@ -1,0 +1,138 @@
+#include "CTransfer.h"
+
+#include "MyLog.h"
+#include "TransferText.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+QByteArray TransferBytes(const std::vector<const CAlarm*>& alarms) {
+    return QByteArray::fromStdString(Transfer::BuildTransferText(alarms));
+}
+
+// File managers put the dropped files' names in the plain text as well; that
+// text is not alarms.
+bool LooksLikeXml(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace()) return c == QLatin1Char('<');
+    return false;
+}
+
+// Plain text of its own: Qt also answers hasText() for a list of URLs.
+bool HasPlainText(const QMimeData& data) {
+    for (const QString& format : data.formats())
+        if (format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString CTransfer::MimeType() {
+    return QStringLiteral("application/x-belvane-alarms");
+}
+
+CTransfer::CTransfer() = default;
+CTransfer::~CTransfer() = default;
+
+std::unique_ptr<QMimeData> CTransfer::MakeData(const std::vector<const CAlarm*>& alarms) {
+    const QByteArray text = TransferBytes(alarms);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(MimeType(), text);
+    data->setText(QString::fromUtf8(text));
+    return data;
+}
+
+std::unique_ptr<QMimeData> CTransfer::MakeDragData(const std::vector<const CAlarm*>& alarms) {
+    auto data = MakeData(alarms);
+    if (!m_files) {
+        m_files =
+            std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("belvane-transfer-XXXXXX")));
+        if (!m_files->isValid()) {
+            Brask::LogPrintf("\tNo temporary folder for dragged alarms: %s",
+                             m_files->errorString().toUtf8().constData());
+            m_files.reset();
+            return data;
+        }
+    }
+    // A folder per drag: a file manager may still be copying the previous file.
+    const QString folder = m_files->filePath(QString::number(++m_drags));
+    QFile file(QDir(folder).filePath(QString::fromLatin1(kFileName)));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
+        file.write(data->data(MimeType())) != data->data(MimeType()).size()) {
+        Brask::LogPrintf("\tCould not write %s: %s", file.fileName().toUtf8().constData(),
+                         file.errorString().toUtf8().constData());
+        return data;
+    }
+    file.close();
+    data->setUrls({QUrl::fromLocalFile(file.fileName())});
+    return data;
+}
+
+void CTransfer::CopyToClipboard(const std::vector<const CAlarm*>& alarms) {
+    QGuiApplication::clipboard()->setMimeData(MakeData(alarms).release());
+}
+
+CTransfer::DragResult CTransfer::DragAlarms(QWidget* source, const std::vector<const CAlarm*>& alarms) {
+    auto* drag = new QDrag(source);
+    drag->setMimeData(MakeDragData(alarms).release());
+    return ResultOf(drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction));
+}
+
+CTransfer::DragResult CTransfer::ResultOf(Qt::DropAction action) {
+    // A target that took over the data (Qt::TargetMoveAction) leaves the source alone.
+    return {action != Qt::IgnoreAction, action == Qt::MoveAction};
+}
+
+QStringList CTransfer::LocalAlarmFiles(const QMimeData& data) {
+    QStringList files;
+    if (!data.hasUrls()) return files;
+    for (const QUrl& url : data.urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty() || !path.endsWith(QStringLiteral(".alarm"), Qt::CaseInsensitive)) return {};
+        files << path;
+    }
+    return files;
+}
+
+bool CTransfer::HasAlarmData(const QMimeData& data) {
+    return data.hasFormat(MimeType()) || HasPlainText(data) || !LocalAlarmFiles(data).isEmpty();
+}
+
+bool CTransfer::CanPaste() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && HasAlarmData(*data);
+}
+
+bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages) {
+    if (data.hasFormat(MimeType()))
+        return Transfer::ReadTransferText(data.data(MimeType()).toStdString(), alarms, messages);
+    const QStringList files = LocalAlarmFiles(data);
+    if (HasPlainText(data) && (files.isEmpty() || LooksLikeXml(data.text())))
+        return Transfer::ReadTransferText(data.text().toUtf8().toStdString(), alarms, messages);
+    if (files.isEmpty()) return false;
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    return Transfer::ReadTransferFiles(paths, alarms, messages) && !alarms.empty();
+}
+
+bool CTransfer::PasteAlarms(AlarmList& alarms, IMessageSink& messages) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && ReadAlarms(*data, alarms, messages);
+}
+
+Qt::DropAction CTransfer::DropActionFor(const QMimeData& data, Qt::MouseButtons buttons,
+                                        Qt::KeyboardModifiers modifiers) {
+    if (!HasAlarmData(data) || (buttons & Qt::MiddleButton)) return Qt::IgnoreAction;
+    return modifiers & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+}

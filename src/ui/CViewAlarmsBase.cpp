@@ -1,0 +1,187 @@
+#include "CViewAlarmsBase.h"
+
+#include "AlarmListModel.h"
+#include "CAlarmDoc.h"
+#include "CFindDialog.h"
+#include "ContextMenus.h"
+#include "EventWindow.h"
+#include "LegacyFile.h"
+#include "MyListCtrl.h"
+#include "MyLog.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QVBoxLayout>
+
+CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent)
+    : QWidget(parent), m_services(services), m_model(new AlarmListModel(columns, this)),
+      m_list(new Orrin::MyListCtrl(*m_model, *this, this)) {
+    m_list->setObjectName(QStringLiteral("list"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    setFocusProxy(m_list);
+    m_list->installEventFilter(this);
+    m_model->SetRenameHandler([this](CAlarm& alarm, const QString& name) { OnRename(alarm, name); });
+}
+
+CViewAlarmsBase::~CViewAlarmsBase() = default;
+
+ViewOptions CViewAlarmsBase::Options() const {
+    return m_services.options ? m_services.options() : ViewOptions{};
+}
+
+void CViewAlarmsBase::ApplyOptions() {
+    const ViewOptions options = Options();
+    m_list->setFont(options.listFont ? *options.listFont : QFont());
+    m_model->SetTextOptions({options.useShortDateFormat, options.locale});
+}
+
+void CViewAlarmsBase::OnInitialUpdate() {
+    Brask::LogInOut scope("CViewAlarmsBase::OnInitialUpdate");
+    if (!m_setUp) {
+        m_setUp = true;
+        m_list->SetupColumns(m_services.settings, SettingsGroup());
+    } else {
+        m_alreadyInitialised = true;
+    }
+    ApplyOptions();
+}
+
+void CViewAlarmsBase::FillView() {
+    m_list->setUpdatesEnabled(false);
+    m_model->Clear();
+    for (const auto& alarm : Document().GetAlarms())
+        if (IsAlarmShown(*alarm)) m_model->Insert(alarm.get());
+    if (m_model->rowCount() > 0)
+        m_list->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    m_list->setUpdatesEnabled(true);
+}
+
+void CViewAlarmsBase::OnUpdate(int hint, CAlarm* alarm) {
+    Brask::LogPrintf("CViewAlarmsBase::OnUpdate(%lu)", static_cast<unsigned long>(hint));
+    m_list->viewport()->update();
+    switch (hint) {
+    case Hint::kRefresh: {
+        // Alarms whose kind changed in their properties move to the other list here.
+        std::vector<CAlarm*> shown;
+        for (const auto& a : Document().GetAlarms())
+            if (IsAlarmShown(*a)) shown.push_back(a.get());
+        m_model->Sync(shown);
+        m_model->Refresh();
+        break;
+    }
+    case Hint::kDisplaySettings:
+        ApplyOptions();
+        break;
+    case Hint::kAdded:
+        if (alarm && IsAlarmShown(*alarm)) {
+            const int existing = m_model->Find(alarm);
+            m_list->SelectOnly(existing >= 0 ? existing : m_model->Insert(alarm));
+        }
+        break;
+    case Hint::kRemove:
+        if (alarm && m_model->Find(alarm) >= 0) {
+            bool askRest = false;
+            DeleteAlarmRow(alarm, false, askRest);
+        }
+        break;
+    case Hint::kEmptied:
+        m_model->Clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void CViewAlarmsBase::OnDelayDone() {
+    Brask::LogInOut scope("CViewAlarmsBase::OnDelayDone");
+    Document().RestartDelayer();
+}
+
+void CViewAlarmsBase::OnSettingChange() {
+    Brask::LogPrintf("CViewAlarmsBase::OnSettingChange(%#x, nullptr)", 0u);
+    ApplyOptions();
+    m_list->viewport()->update();
+}
+
+void CViewAlarmsBase::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) OnSettingChange();
+    QWidget::changeEvent(event);
+}
+
+bool CViewAlarmsBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::FocusIn) emit activated(this);
+    return QWidget::eventFilter(watched, event);
+}
+
+void CViewAlarmsBase::SaveColumns() {
+    if (m_services.settings && !SettingsGroup().isEmpty())
+        m_list->SaveLayout(*m_services.settings, SettingsGroup());
+}
+
+void CViewAlarmsBase::ApplyLegacyViewState(const LegacyDocument& legacy) {
+    for (const auto& [index, block] : legacy.views) {
+        if (index != LegacyViewIndex()) continue;
+        m_list->ApplyLegacyBlock(block);
+        // A layout the user already has wins on the next start.
+        const QString group = SettingsGroup();
+        if (m_services.settings && !group.isEmpty() &&
+            !m_services.settings->contains(group + QStringLiteral("/NumberColumns")))
+            SaveColumns();
+    }
+}
+
+CAlarm* CViewAlarmsBase::AlarmAt(int row) const {
+    return m_model->At(row);
+}
+
+std::vector<CAlarm*> CViewAlarmsBase::SelectedAlarms() const {
+    std::vector<CAlarm*> alarms;
+    for (const int row : m_list->SelectedRows())
+        if (CAlarm* a = m_model->At(row)) alarms.push_back(a);
+    return alarms;
+}
+
+void CViewAlarmsBase::ScrollToAlarm(const CAlarm& alarm) {
+    const int row = m_model->Find(&alarm);
+    if (row >= 0) m_list->scrollTo(m_model->index(row, 0));
+}
+
+void CViewAlarmsBase::ShowMessage(int id, const QString& text) {
+    if (m_services.ui) m_services.ui->ShowMessage({id, text.toStdString(), MessageIcon::Warning});
+}
+
+void CViewAlarmsBase::OnItemDoubleClick(int) {
+    ExecuteCommand(Cmd::Properties);
+}
+
+void CViewAlarmsBase::OnBackgroundDoubleClick() {
+    ExecuteCommand(BackgroundCommand());
+}
+
+void CViewAlarmsBase::OnItemContextMenu(int row, const QPoint& globalPos) {
+    const CAlarm* alarm = m_model->At(row);
+    if (!alarm) return;
+    PopupMenu(alarm->is_template ? Menu::Template : Menu::Alarm, Cmd::Properties, globalPos);
+}
+
+void CViewAlarmsBase::OnBackgroundContextMenu(const QPoint& globalPos) {
+    PopupMenu(Menu::View, BackgroundCommand(), globalPos);
+}
+
+void CViewAlarmsBase::PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos) {
+    if (m_services.contextMenu)
+        m_services.contextMenu(*this, menuId, defaultCommand, globalPos);
+    else
+        ContextMenus::Popup(menuId, defaultCommand, *this, &Document(), globalPos, this);
+}
+
+CommandState CViewAlarmsBase::QueryOwnCommand(int) {
+    return {};
+}
+
+bool CViewAlarmsBase::ExecuteOwnCommand(int) {
+    return false;
+}

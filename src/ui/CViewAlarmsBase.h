@@ -1,0 +1,137 @@
+#pragma once
+// The common part of the two alarm lists: a list control over the document's
+// alarms of one kind, kept in step with the document through its update
+// hints, and the alarm commands that act on the list's selection.
+
+#include "CFindDialog.h"
+#include "CTransfer.h"
+#include "CommandIds.h"
+#include "ListCtrlContainer.h"
+#include "ViewServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class AlarmListModel;
+class IEventWindow;
+struct LegacyDocument;
+namespace Orrin {
+class MyListCtrl;
+}
+
+class CViewAlarmsBase : public QWidget, public ICommandTarget, public Orrin::IListCtrlContainer {
+    Q_OBJECT
+public:
+    ~CViewAlarmsBase() override;
+
+    virtual bool IsAlarmShown(const CAlarm& alarm) const = 0;
+
+    // After a document was opened or made new: set-up once, then the rows.
+    virtual void OnInitialUpdate();
+    // The document's update hints (Hint::kRefresh ... Hint::kEmptied).
+    void OnUpdate(int hint, CAlarm* alarm);
+    // The event timer's wait ended or an event window closed.
+    void OnDelayDone();
+    // An event window's Edit button.
+    void EditThisAlarm(CAlarm& alarm);
+    // The columns of an older file's view; stored when nothing is stored yet.
+    void ApplyLegacyViewState(const LegacyDocument& legacy);
+    // The system's fonts, locale or colours changed.
+    void OnSettingChange();
+
+    CommandState QueryCommand(int id) override;
+    bool ExecuteCommand(int id) override;
+
+    Orrin::MyListCtrl& List() const { return *m_list; }
+    AlarmListModel& Model() const { return *m_model; }
+    CAlarm* AlarmAt(int row) const;
+    std::vector<CAlarm*> SelectedAlarms() const;
+    void SetEditPropertiesHook(EditPropertiesHook hook) { m_services.editProperties = std::move(hook); }
+    void SetContextMenuHook(ContextMenuHook hook) { m_services.contextMenu = std::move(hook); }
+    CAlarmDoc& Document() const { return *m_services.doc; }
+
+    // The find state that the Find dialog sets.
+    void SetFindState(const QString& text, bool matchCase, bool searchDown);
+    const QString& FindText() const { return m_findText; }
+    CFindDialog* FindDialog() const { return m_findDialog; }
+
+    // Deletes alarms through the one delete path (Delete asks, Cut and a moving drag do not).
+    void DeleteSelectedAlarms(bool ask);
+    void DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask);
+    // Adds pasted or dropped alarms to the document.
+    void AddTransferred(AlarmList alarms);
+    // The end of a drag of these alarms: a move deletes them here.
+    void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged);
+    bool FindNext();
+
+signals:
+    // The list got the focus: commands of the frame go to this view now.
+    void activated(CViewAlarmsBase* view);
+
+protected:
+    CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent);
+
+    // Command 32782 New Alarm or 215 New Template.
+    virtual int BackgroundCommand() const = 0;
+    // The position of this view's block in an older file.
+    virtual int LegacyViewIndex() const = 0;
+    // Where the column layout is kept; empty: nowhere.
+    virtual QString SettingsGroup() const = 0;
+    // Commands of one view only.
+    virtual CommandState QueryOwnCommand(int id);
+    virtual bool ExecuteOwnCommand(int id);
+    bool AlreadyInitialised() const { return m_alreadyInitialised; }
+    void FillView();
+    void ScrollToAlarm(const CAlarm& alarm);
+    const ViewServices& Services() const { return m_services; }
+    ViewOptions Options() const;
+    void ShowMessage(int id, const QString& text);
+
+    // IListCtrlContainer
+    void SaveColumns() override;
+    void OnItemDoubleClick(int row) override;
+    void OnBackgroundDoubleClick() override;
+    void OnItemContextMenu(int row, const QPoint& globalPos) override;
+    void OnBackgroundContextMenu(const QPoint& globalPos) override;
+    void OnBeginDrag() override;
+    Qt::DropAction DropAction(const QMimeData& mime, Qt::MouseButtons buttons,
+                              Qt::KeyboardModifiers modifiers) override;
+    bool OnDrop(const QMimeData& mime) override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Outcome { Deleted, Kept, Cancelled };
+    Outcome DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest);
+    void ApplyOptions();
+    void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
+    // Commands (ViewCommands.cpp, ViewEditing.cpp, ViewTransfer.cpp, ViewFind.cpp).
+    bool ExecuteEditingCommand(int id);
+    void EditAlarm(CAlarm& alarm);
+    void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
+    CAlarm* NthTemplate(int k) const;
+    void OnRename(CAlarm& alarm, const QString& name);
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnFind();
+    void OnTest();
+    void OpenMainWindow();
+
+    ViewServices m_services;
+    AlarmListModel* m_model;
+    Orrin::MyListCtrl* m_list;
+    CTransfer m_transfer;
+    QString m_findText;
+    bool m_matchCase = false;
+    bool m_searchDown = true;
+    QPointer<CFindDialog> m_findDialog;
+    bool m_foundOnce = false;
+    bool m_setUp = false;
+    bool m_alreadyInitialised = false;
+    std::vector<std::unique_ptr<IEventWindow>> m_testWindows;
+};

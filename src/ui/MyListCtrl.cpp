@@ -1,0 +1,221 @@
+#include "MyListCtrl.h"
+
+#include "AlarmListModel.h"
+#include "ListCtrlContainer.h"
+#include "ListIcons.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace Orrin {
+
+namespace {
+
+constexpr int kToolTipWidth = 400;
+
+// Long tooltips wrap at a fixed width; short ones stay on one line. The text
+// is escaped, so ampersands and angle brackets show as they are.
+QString WrappedToolTip(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QString escaped = text.toHtmlEscaped();
+    if (widest <= kToolTipWidth) return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(escaped);
+    return QStringLiteral("<table width='%1'><tr><td style='white-space:pre-wrap'>%2</td></tr></table>")
+        .arg(kToolTipWidth)
+        .arg(escaped);
+}
+
+} // namespace
+
+QWidget* LabelDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    m_editor = qobject_cast<QLineEdit*>(editor);
+    if (m_editor) m_editor->setObjectName(QStringLiteral("labelEdit"));
+    return editor;
+}
+
+void LabelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (editor->property("belvaneFilled").toBool()) return;
+    editor->setProperty("belvaneFilled", true);
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void LabelDelegate::Finish(QWidget* editor) {
+    if (!editor) return;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget* parent)
+    : QTreeView(parent), m_model(model), m_owner(owner), m_delegate(new LabelDelegate(this)) {
+    setModel(&model);
+    setItemDelegate(m_delegate);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setIconSize(ListIcons::RowIconSize());
+
+    QHeaderView* h = header();
+    h->setSectionsClickable(true);
+    h->setSectionsMovable(true);
+    h->setFirstSectionMovable(true);
+    h->setSortIndicatorShown(true);
+    h->setStretchLastSection(false);
+    connect(h, &QHeaderView::sectionClicked, this, &MyListCtrl::OnHeaderClicked);
+    connect(h, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
+        if (oldSize != newSize) OnLayoutChangedByUser();
+    });
+    connect(h, &QHeaderView::sectionMoved, this, &MyListCtrl::OnLayoutChangedByUser);
+}
+
+void MyListCtrl::OnHeaderClicked(int column) {
+    const bool ascending = column == m_model.SortColumn() ? !m_model.SortAscending() : true;
+    SortBy(column, ascending);
+}
+
+void MyListCtrl::OnLayoutChangedByUser() {
+    if (!m_restoring) m_owner.SaveColumns();
+}
+
+void MyListCtrl::SortBy(int column, bool ascending) {
+    m_model.Sort(column, ascending);
+    header()->setSortIndicator(m_model.SortColumn(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (!m_restoring) m_owner.SaveColumns();
+}
+
+QLineEdit* MyListCtrl::LabelEditor() const {
+    QLineEdit* editor = m_delegate->Editor();
+    return state() == QAbstractItemView::EditingState && editor ? editor : nullptr;
+}
+
+void MyListCtrl::EditLabel(int row) {
+    const QModelIndex index = m_model.index(row, 0);
+    if (!index.isValid()) return;
+    setCurrentIndex(index);
+    scrollTo(index);
+    edit(index);
+}
+
+int MyListCtrl::FocusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> MyListCtrl::SelectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MyListCtrl::SelectOnly(int row) {
+    const QModelIndex index = m_model.index(row, 0);
+    if (!index.isValid()) return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void MyListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        m_owner.OnItemDoubleClick(index.row());
+    else
+        m_owner.OnBackgroundDoubleClick();
+}
+
+void MyListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QToolTip::hideText();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key: the focused row when it is selected, at the middle of its label.
+        const int row = FocusedRow();
+        if (row >= 0 && selectionModel()->isRowSelected(row, {})) {
+            const QRect label = visualRect(m_model.index(row, 0));
+            m_owner.OnItemContextMenu(row, viewport()->mapToGlobal(label.center()));
+        } else {
+            m_owner.OnBackgroundContextMenu(viewport()->mapToGlobal(QPoint(0, 0)));
+        }
+        return;
+    }
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (index.isValid())
+        m_owner.OnItemContextMenu(index.row(), event->globalPos());
+    else
+        m_owner.OnBackgroundContextMenu(event->globalPos());
+}
+
+bool MyListCtrl::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (!index.isValid()) {
+            QToolTip::hideText();
+            return true;
+        }
+        const QString text = m_model.data(m_model.index(index.row(), 0), Qt::ToolTipRole).toString();
+        QToolTip::showText(help->globalPos(), WrappedToolTip(text, QFontMetrics(QToolTip::font())),
+                           viewport(), visualRect(index));
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void MyListCtrl::startDrag(Qt::DropActions) {
+    m_owner.OnBeginDrag();
+}
+
+bool MyListCtrl::AcceptDrag(QDropEvent& event) {
+    // Alarms never drop onto the list they come from.
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (event.source() != this && event.mimeData())
+        action = m_owner.DropAction(*event.mimeData(), event.buttons(), event.modifiers());
+    if (action != Qt::IgnoreAction && !(event.possibleActions() & action))
+        action = event.possibleActions() & Qt::CopyAction ? Qt::CopyAction : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(action);
+    event.accept();
+    return true;
+}
+
+void MyListCtrl::dragEnterEvent(QDragEnterEvent* event) {
+    AcceptDrag(*event);
+}
+
+void MyListCtrl::dragMoveEvent(QDragMoveEvent* event) {
+    AcceptDrag(*event);
+}
+
+void MyListCtrl::dropEvent(QDropEvent* event) {
+    if (!AcceptDrag(*event)) return;
+    const Qt::DropAction action = event->dropAction();
+    if (m_owner.OnDrop(*event->mimeData())) {
+        event->setDropAction(action);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace Orrin

@@ -1,0 +1,85 @@
+#pragma once
+// The list control of the alarm views: a report list of one model whose
+// columns the user may sort by clicking a header, resize and reorder, and
+// whose first column can be edited in place. It hands the user's gestures to
+// its owner and keeps its column layout in a settings group when told to.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class AlarmListModel;
+class QSettings;
+struct LegacyListBlock;
+
+namespace Orrin {
+
+class IListCtrlContainer;
+
+// Creates the in-place editor and remembers it, so that commands can act on
+// the edit box while a name is being edited.
+class LabelDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    // Only once: a refresh while the user types must not undo the typing.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    QLineEdit* Editor() const { return m_editor; }
+    // Commits the edit box's text and closes it.
+    void Finish(QWidget* editor);
+
+private:
+    mutable QPointer<QLineEdit> m_editor;
+};
+
+class MyListCtrl final : public QTreeView {
+    Q_OBJECT
+public:
+    MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget* parent = nullptr);
+
+    AlarmListModel& Model() const { return m_model; }
+
+    // Sorts, marks the header, and lets the owner store the layout.
+    void SortBy(int column, bool ascending);
+    // The default widths of the model's columns, then the stored layout when
+    // the group holds one; without a group the list sorts by column 0.
+    void SetupColumns(QSettings* settings, const QString& group);
+    void SaveLayout(QSettings& settings, const QString& group) const;
+    void LoadLayout(QSettings& settings, const QString& group);
+    // The column widths (and alignments and order) of an older file's view.
+    void ApplyLegacyBlock(const LegacyListBlock& block);
+
+    // The edit box while a name is being edited in place, else null.
+    QLineEdit* LabelEditor() const;
+    bool IsEditingLabel() const { return LabelEditor() != nullptr; }
+    void EditLabel(int row);
+
+    int FocusedRow() const;
+    QList<int> SelectedRows() const;                            // top to bottom
+    void SelectOnly(int row);                                   // selects, focuses and scrolls to the row
+    void SetColumnPositions(const std::vector<int>& positions); // column → display position
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void OnHeaderClicked(int column);
+    void OnLayoutChangedByUser();
+    bool AcceptDrag(QDropEvent& event);
+
+    AlarmListModel& m_model;
+    IListCtrlContainer& m_owner;
+    LabelDelegate* m_delegate;
+    bool m_restoring = false; // applying a layout: not a change of the user's
+};
+
+} // namespace Orrin

@@ -1,0 +1,123 @@
+// The column layout of a list in the settings: sort column and direction,
+// and per column its display position, width and alignment.
+
+#include "MyListCtrl.h"
+
+#include "AlarmListModel.h"
+#include "LegacyFile.h"
+
+#include <QHeaderView>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace Orrin {
+
+namespace {
+
+QString Key(const char* name, int n) {
+    return QString::fromLatin1(name) + QString::number(n);
+}
+
+int ReadInt(const QSettings& settings, const QString& key, int fallback) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool IsPermutation(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] != static_cast<int>(i)) return false;
+    return true;
+}
+
+} // namespace
+
+void MyListCtrl::SetupColumns(QSettings* settings, const QString& group) {
+    m_restoring = true;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        header()->resizeSection(c, AlarmColumns::Spec(c).width);
+        m_model.SetAlignment(c, AlarmColumns::Spec(c).alignment);
+    }
+    m_restoring = false;
+    if (settings && !group.isEmpty())
+        LoadLayout(*settings, group);
+    else
+        SortBy(0, true);
+}
+
+void MyListCtrl::SaveLayout(QSettings& settings, const QString& group) const {
+    settings.beginGroup(group);
+    settings.setValue(QStringLiteral("SortColumnIndex"), m_model.SortColumn());
+    settings.setValue(QStringLiteral("SortAscending"), m_model.SortAscending() ? 1 : 0);
+    const int count = header()->count();
+    settings.setValue(QStringLiteral("NumberColumns"), count);
+    for (int n = 0; n < count; ++n) {
+        settings.setValue(Key("ColumnOrder", n), header()->visualIndex(n));
+        settings.setValue(Key("ColumnWidth", n), header()->sectionSize(n));
+        settings.setValue(Key("ColumnAlignment", n), m_model.Alignment(n));
+    }
+    settings.endGroup();
+}
+
+void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
+    settings.beginGroup(group);
+    const int sortColumn = ReadInt(settings, QStringLiteral("SortColumnIndex"), 0);
+    const bool ascending = ReadInt(settings, QStringLiteral("SortAscending"), 1) != 0;
+    const int columns = m_model.columnCount();
+    const int stored = std::clamp(ReadInt(settings, QStringLiteral("NumberColumns"), 0), 0, columns);
+    std::vector<int> positions(static_cast<std::size_t>(columns));
+    for (int n = 0; n < columns; ++n)
+        positions[static_cast<std::size_t>(n)] = n;
+    m_restoring = true;
+    for (int n = 0; n < stored; ++n) {
+        const AlarmColumns::ColumnSpec& spec = AlarmColumns::Spec(n);
+        positions[static_cast<std::size_t>(n)] = ReadInt(settings, Key("ColumnOrder", n), n);
+        const int width = ReadInt(settings, Key("ColumnWidth", n), 100);
+        header()->resizeSection(n, width > 0 ? width : spec.width);
+        const int alignment = ReadInt(settings, Key("ColumnAlignment", n), -1);
+        m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : spec.alignment);
+    }
+    settings.endGroup();
+    SetColumnPositions(positions);
+    // Restoring is not a change: the layout is stored when the user changes it.
+    SortBy(sortColumn >= 0 && sortColumn < columns ? sortColumn : 0, ascending);
+    m_restoring = false;
+}
+
+void MyListCtrl::SetColumnPositions(const std::vector<int>& positions) {
+    if (static_cast<int>(positions.size()) != header()->count() || !IsPermutation(positions)) return;
+    const bool restoring = m_restoring;
+    m_restoring = true;
+    for (int target = 0; target < static_cast<int>(positions.size()); ++target) {
+        const auto column = std::find(positions.begin(), positions.end(), target) - positions.begin();
+        const int from = header()->visualIndex(static_cast<int>(column));
+        if (from != target) header()->moveSection(from, target);
+    }
+    m_restoring = restoring;
+}
+
+void MyListCtrl::ApplyLegacyBlock(const LegacyListBlock& block) {
+    m_restoring = true;
+    const int columns = std::min(m_model.columnCount(), static_cast<int>(block.columns.size()));
+    for (int n = 0; n < columns; ++n) {
+        const LegacyListColumn& column = block.columns[static_cast<std::size_t>(n)];
+        header()->resizeSection(n, column.width > 0 ? column.width : AlarmColumns::Spec(n).width);
+        // The older files count alignments from 1: left, right, centre.
+        if (block.version >= 10) m_model.SetAlignment(n, column.alignment - 1);
+    }
+    // The older order lists the column shown at each position.
+    if (block.version >= 10 && static_cast<int>(block.order.size()) == m_model.columnCount()) {
+        std::vector<int> positions(block.order.size());
+        std::vector<int> order(block.order.begin(), block.order.end());
+        if (IsPermutation(order)) {
+            for (std::size_t position = 0; position < order.size(); ++position)
+                positions[static_cast<std::size_t>(order[position])] = static_cast<int>(position);
+            SetColumnPositions(positions);
+        }
+    }
+    m_restoring = false;
+}
+
+} // namespace Orrin

@@ -1,0 +1,104 @@
+// Editing alarms from a list view: the property sheet for new and existing
+// alarms, renaming in place, deleting with the user's confirmation, and test
+// events.
+
+#include "CViewAlarmsBase.h"
+
+#include "AlarmListModel.h"
+#include "CAlarmDoc.h"
+#include "EventWindow.h"
+#include "MyListCtrl.h"
+#include "MyLog.h"
+
+#include <QMetaObject>
+
+namespace {
+
+QString Fill(const char* text, const std::string& name) {
+    return QString::fromUtf8(text).arg(QString::fromStdString(name));
+}
+
+} // namespace
+
+void CViewAlarmsBase::EditAlarm(CAlarm& alarm) {
+    Brask::LogPrintf("CViewAlarmsBase::AlarmPropertiesPtr(%s)", alarm.name.c_str());
+    if (!m_services.editProperties || !m_services.editProperties(alarm, this)) return;
+    Document().SetModifiedFlag();
+    Brask::LogPrintf("RestartDelayer: CViewAlarmsBase::AlarmPropertiesPtr()");
+    Document().RestartDelayer();
+    ScrollToAlarm(alarm);
+}
+
+void CViewAlarmsBase::EditNewAlarm(std::unique_ptr<CAlarm> alarm) {
+    Brask::LogPrintf("CViewAlarmsBase::AlarmPropertiesPtr(%s)", alarm->name.c_str());
+    if (!m_services.editProperties || !m_services.editProperties(*alarm, this)) return; // discarded
+    Document().Add(std::move(alarm));
+}
+
+void CViewAlarmsBase::EditThisAlarm(CAlarm& alarm) {
+    EditAlarm(alarm);
+}
+
+void CViewAlarmsBase::OnRename(CAlarm& alarm, const QString& name) {
+    // An empty name would leave a blank row: the edit counts as cancelled.
+    if (name.trimmed().isEmpty()) return;
+    alarm.name = name.toStdString();
+    Document().SetModifiedFlag();
+    Brask::LogPrintf("CViewAlarmsBase::OnEndLabelEdit: RestartDelayer()");
+    Document().RestartDelayer();
+}
+
+CViewAlarmsBase::Outcome CViewAlarmsBase::DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest) {
+    if (alarm->HasEventDlg()) {
+        ShowMessage(1510,
+                    Fill("Unable to delete the '%1' alarm because it is displaying an event. Dismiss the "
+                         "event window by clicking the Snooze or Off button. You can then try to delete "
+                         "it again.",
+                         alarm->name));
+        return Outcome::Kept;
+    }
+    const ViewOptions options = Options();
+    const bool snoozing = alarm->chronos.IsSnoozing();
+    if (ask && askRest && (options.confirmDeletes || (snoozing && options.confirmIfSnoozing))) {
+        const QString text =
+            snoozing ? Fill("The '%1' alarm is snoozing. Do you still want to delete it?", alarm->name)
+                     : Fill("Are you sure you want to delete the '%1' alarm?", alarm->name);
+        const Answer answer = m_services.ui
+                                  ? m_services.ui->ConfirmForEach(text.toStdString(), options.messageBoxBeep)
+                                  : Answer::Cancel;
+        if (answer == Answer::No) return Outcome::Kept;
+        if (answer == Answer::Cancel) return Outcome::Cancelled;
+        if (answer == Answer::YesToAll) askRest = false;
+    }
+    // The row goes first: the list must never show an alarm that no longer exists.
+    m_model->Remove(m_model->Find(alarm));
+    Document().DeleteAlarm(alarm);
+    return Outcome::Deleted;
+}
+
+void CViewAlarmsBase::DeleteSelectedAlarms(bool ask) {
+    DeleteAlarms(SelectedAlarms(), ask);
+}
+
+void CViewAlarmsBase::DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask) {
+    const int focused = m_list->FocusedRow();
+    bool askRest = true;
+    for (CAlarm* alarm : alarms) {
+        if (m_model->Find(alarm) < 0) continue; // gone meanwhile
+        if (DeleteAlarmRow(alarm, ask, askRest) == Outcome::Cancelled) break;
+    }
+    const int rows = m_model->rowCount();
+    if (rows > 0) m_list->SelectOnly(std::min(std::max(focused, 0), rows - 1));
+    Brask::LogPrintf("CViewAlarmsBase::DeleteSelectedAlarms: RestartDelayer()");
+    Document().RestartDelayer();
+}
+
+void CViewAlarmsBase::OnTest() {
+    CAlarm* alarm = SelectedAlarms().front();
+    // The window tells when it is gone; it is released once that call has returned.
+    m_testWindows.push_back(alarm->TestEvent(*m_services.windows, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { std::erase_if(m_testWindows, [](const auto& w) { return !w || !w->IsAlive(); }); },
+            Qt::QueuedConnection);
+    }));
+}

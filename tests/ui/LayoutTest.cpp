@@ -1,0 +1,127 @@
+#include "UiTestSupport.h"
+
+#include "LegacyFile.h"
+
+#include <QHeaderView>
+
+namespace {
+
+using Col = AlarmColumns::EColumn;
+
+class Layout : public ViewTest {
+protected:
+    // The program started again with the same settings file.
+    std::unique_ptr<CAlarmView> Restart() {
+        settings->sync();
+        reopened = OpenSettings();
+        ViewServices again = services;
+        again.settings = reopened.get();
+        auto view = std::make_unique<CAlarmView>(again);
+        view->OnInitialUpdate();
+        return view;
+    }
+    int Width(const CAlarmView& view, int column) const { return view.List().header()->sectionSize(column); }
+    std::unique_ptr<QSettings> reopened;
+};
+
+TEST_F(Layout, AResizedColumnKeepsItsWidthAfterARestart) {
+    AddAlarm("Tea", "2024-05-07 09:30");
+    MakeViews();
+    alarms->List().header()->resizeSection(Col::Date, 123);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth3").toInt(), 123);
+    EXPECT_EQ(settings->value("ViewAlarms/NumberColumns").toInt(), 8);
+    const auto view = Restart();
+    EXPECT_EQ(Width(*view, Col::Date), 123);
+    EXPECT_EQ(Width(*view, Col::Name), 140);
+}
+
+TEST_F(Layout, SortOrderAndColumnOrderAreKept) {
+    MakeViews();
+    alarms->ExecuteCommand(Cmd::ByEvents);
+    alarms->List().header()->moveSection(alarms->List().header()->visualIndex(Col::Events), 0);
+    EXPECT_EQ(settings->value("ViewAlarms/SortColumnIndex").toInt(), Col::Events);
+    EXPECT_EQ(settings->value("ViewAlarms/SortAscending").toInt(), 0);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnOrder7").toInt(), 0);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnOrder0").toInt(), 1);
+    const auto view = Restart();
+    EXPECT_EQ(view->Model().SortColumn(), Col::Events);
+    EXPECT_FALSE(view->Model().SortAscending());
+    EXPECT_EQ(view->List().header()->visualIndex(Col::Events), 0);
+    EXPECT_EQ(view->List().header()->logicalIndex(1), Col::Name);
+}
+
+TEST_F(Layout, WithoutNumberColumnsTheDefaultsApply) {
+    settings->setValue("ViewAlarms/ColumnWidth0", 55);
+    settings->setValue("ViewAlarms/ColumnAlignment7", 2);
+    settings->setValue("ViewAlarms/SortColumnIndex", 3);
+    MakeViews();
+    const int widths[] = {140, 200, 80, 200, 80, 200, 80, 200};
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(Width(*alarms, c), widths[c]) << c;
+        EXPECT_EQ(alarms->List().header()->visualIndex(c), c) << c;
+    }
+    EXPECT_EQ(alarms->Model().Alignment(Col::Events), AlarmColumns::AlignLeft);
+    EXPECT_EQ(alarms->Model().SortColumn(), Col::Date); // the sort is read all the same
+}
+
+TEST_F(Layout, StoredValuesOutOfRangeFallBackPerColumn) {
+    settings->setValue("ViewAlarms/NumberColumns", 8);
+    settings->setValue("ViewAlarms/ColumnWidth1", 0); // the column's default
+    settings->setValue("ViewAlarms/ColumnAlignment1", 2);
+    settings->setValue("ViewAlarms/ColumnOrder0", 5); // not a permutation: order stays
+    MakeViews();
+    EXPECT_EQ(Width(*alarms, Col::OffsetDate), 200);
+    EXPECT_EQ(Width(*alarms, Col::Name), 100); // missing width: 100
+    EXPECT_EQ(alarms->Model().Alignment(Col::OffsetDate), AlarmColumns::AlignCentre);
+    EXPECT_EQ(alarms->Model().Alignment(Col::Date), AlarmColumns::AlignRight); // missing: default
+    EXPECT_EQ(alarms->List().header()->visualIndex(Col::Name), 0);
+}
+
+TEST_F(Layout, TheTemplateListStoresNothing) {
+    AddTemplate("b");
+    AddTemplate("a");
+    MakeViews();
+    settings->clear();
+    templates->List().SortBy(0, true);
+    templates->List().header()->resizeSection(0, 77);
+    templates->resize(333, 200);
+    EXPECT_TRUE(settings->allKeys().isEmpty());
+    EXPECT_EQ(Names(*templates), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(Layout, AnOlderFilesLayoutIsTakenOnlyWhenNoneIsStored) {
+    LegacyDocument legacy;
+    LegacyListBlock block;
+    block.version = 10;
+    for (int c = 0; c < 8; ++c)
+        block.columns.push_back({60 + c, static_cast<std::uint16_t>(c == 2 ? 3 : 1)});
+    block.order = {7, 0, 1, 2, 3, 4, 5, 6};
+    legacy.views = {{0, LegacyListBlock{}}, {1, block}};
+    MakeViews();
+    alarms->ApplyLegacyViewState(legacy);
+    EXPECT_EQ(Width(*alarms, Col::Time), 64);
+    EXPECT_EQ(alarms->Model().Alignment(Col::OffsetTime), AlarmColumns::AlignCentre);
+    EXPECT_EQ(alarms->List().header()->visualIndex(Col::Events), 0);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth4").toInt(), 64); // stored: there was nothing
+
+    block.columns[4].width = 99;
+    legacy.views = {{1, block}};
+    alarms->ApplyLegacyViewState(legacy);
+    EXPECT_EQ(Width(*alarms, Col::Time), 99);                          // shown now
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth4").toInt(), 64); // the stored layout wins next time
+}
+
+TEST_F(Layout, OlderWidthOnlyBlocks) {
+    LegacyDocument legacy;
+    LegacyListBlock block;
+    block.version = 5;
+    block.columns = {{150, 1}, {-1, 1}};
+    legacy.views = {{1, block}};
+    MakeViews();
+    alarms->ApplyLegacyViewState(legacy);
+    EXPECT_EQ(Width(*alarms, Col::Name), 150);
+    EXPECT_EQ(Width(*alarms, Col::OffsetDate), 200);
+    EXPECT_EQ(alarms->Model().Alignment(Col::OffsetDate), AlarmColumns::AlignRight);
+}
+
+} // namespace

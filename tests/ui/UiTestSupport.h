@@ -1,0 +1,78 @@
+#pragma once
+// A document with both list views, a settings file of its own, a fake event
+// timer, and a user who answers questions as the test tells.
+
+#include "../alarms/AlarmTestSupport.h"
+#include "AlarmListModel.h"
+#include "CAlarmDoc.h"
+#include "CAlarmView.h"
+#include "CViewTemplates.h"
+#include "MyListCtrl.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+class FakeTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& t) override {
+        ++starts;
+        target = t;
+        return true;
+    }
+    void Stop() override {}
+    int starts = 0;
+    COleDateTime target;
+};
+
+// Forwards the document's hints to the views and records what the user is shown and asked.
+class ViewUi final : public HeadlessDocumentUi {
+public:
+    void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
+    void ShowMessage(const UserMessage& message) override { shown.push_back(message); }
+    Answer ConfirmForEach(const std::string& text, bool) override;
+    std::optional<std::string> AskSavePath(const std::string& proposed) override { return proposed; }
+    std::string DocumentsFolder() override { return documents; }
+    bool HasMainWindow() override { return true; }
+
+    std::vector<CViewAlarmsBase*> views;
+    std::vector<int> hints;
+    std::vector<UserMessage> shown;
+    std::vector<std::string> questions;
+    std::deque<Answer> answers; // Yes when empty
+    std::string documents;
+};
+
+class ViewTest : public EngineTest {
+protected:
+    ViewTest();
+    ~ViewTest() override;
+
+    // Both views, set up as the frame does after opening the document.
+    void MakeViews();
+    // Added before the views exist (as read from a file), or through the document's Add after.
+    CAlarm& AddAlarm(const std::string& name, const char* base, bool endless = true);
+    CAlarm& AddTemplate(const std::string& name, bool isDefault = false);
+    // The names of a view's rows, top to bottom.
+    static std::vector<std::string> Names(const CViewAlarmsBase& view);
+    static void Select(CViewAlarmsBase& view, const std::vector<int>& rows);
+    static QString Text(const CViewAlarmsBase& view, int row, int column);
+    std::unique_ptr<QSettings> OpenSettings() const;
+    std::vector<int> MessageIds() const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+    ViewUi ui;
+    FakeTimer timer;
+    FakeWindows windows;
+    CAlarmDoc doc;
+    ViewOptions options;
+    int editAnswers = 0;             // property sheets the user answered with OK
+    bool editAnswer = true;          // OK or Cancel
+    std::vector<std::string> edited; // names of the alarms whose sheet opened
+    ViewServices services;
+    std::unique_ptr<CViewTemplates> templates;
+    std::unique_ptr<CAlarmView> alarms;
+};
