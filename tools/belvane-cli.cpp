@@ -160,6 +160,13 @@ std::string EventsText(const Chronos& c) {
     }
 }
 
+// An alarm whose schedule has events left but whose last search found none
+// its criteria allow: it fires nothing until it is edited.
+bool FindsNoEvent(const CAlarm& a) {
+    return !a.is_template && a.chronos.Repeats() && !a.chronos.GetFoundEvent();
+}
+constexpr const char* kNoEventFound = "no event can be found (conflicting criteria)";
+
 int Check(const std::vector<std::string>& args) {
     if (args.size() != 1) return UsageError("check takes one FILE");
     AlarmList alarms;
@@ -168,6 +175,9 @@ int Check(const std::vector<std::string>& args) {
     if (!Load(args[0], alarms, sink, reason)) return FileError(args[0], reason);
     for (const std::string& line : sink.lines)
         std::cout << args[0] << ": " << line << "\n";
+    for (const auto& a : alarms)
+        if (FindsNoEvent(*a))
+            std::cout << args[0] << ": Alarm \"" << a->name << "\": " << kNoEventFound << ".\n";
     return 0;
 }
 
@@ -185,10 +195,11 @@ int List(const std::vector<std::string>& args) {
     for (const auto& a : alarms) {
         if (a->is_template != templates) continue;
         const Chronos& c = a->chronos;
-        std::cout << a->name << "\t" << (templates ? "" : ListDateTime(c.GetPostOffset())) << "\t"
+        const bool noEvent = FindsNoEvent(*a);
+        std::cout << a->name << "\t" << (templates || noEvent ? "" : ListDateTime(c.GetPostOffset())) << "\t"
                   << (templates ? "" : ListDateTime(c.GetBase())) << "\t"
                   << (c.IsSnoozing() ? ListDateTime(c.GetSnoozeExpiration()) : "") << "\t" << EventsText(c)
-                  << "\n";
+                  << (noEvent ? std::string("\t") + kNoEventFound : "") << "\n";
     }
     return 0;
 }
@@ -214,7 +225,7 @@ int Upcoming(const std::vector<std::string>& args, ManualClock& clock) {
             c.BeginChange();
             c.EndChange();
         }
-        for (long long printed = 0; printed < count && c.Repeats() && c.GetFoundEvent(); ++printed) {
+        for (long long printed = 0; printed < count && c.HasScheduledEvent(); ++printed) {
             std::cout << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
             c.NextInstance();
         }
@@ -400,8 +411,7 @@ int Preview(const std::vector<std::string>& args, ManualClock& clock) {
     }
     schedule.EndChange();
 
-    for (long long printed = 0; printed < count && schedule.Repeats() && schedule.GetFoundEvent();
-         ++printed) {
+    for (long long printed = 0; printed < count && schedule.HasScheduledEvent(); ++printed) {
         std::cout << schedule.GetPostOffset().ToIsoString().substr(0, 16) << "\n";
         schedule.NextInstance();
     }

@@ -79,11 +79,15 @@ void CAlarm::CheckEventDlg() {
 }
 
 COleDateTime CAlarm::GetNextEventTime() {
-    if (!HasEventDlg() && chronos.IsSnoozing()) {
-        if (!chronos.Repeats() || chronos.GetSnoozeExpiration() < chronos.GetPostOffset())
+    const bool windowOpen = HasEventDlg(); // applies a closed window's answer first
+    // When the last search found no allowed event, the post-offset date-time
+    // is only the base again, on a day the schedule forbids: it never fires.
+    const bool scheduled = chronos.HasScheduledEvent();
+    if (!windowOpen && chronos.IsSnoozing()) {
+        if (!scheduled || chronos.GetSnoozeExpiration() < chronos.GetPostOffset())
             return chronos.GetSnoozeExpiration();
     }
-    if (chronos.Repeats()) return chronos.GetPostOffset();
+    if (scheduled) return chronos.GetPostOffset();
     return COleDateTime::Null();
 }
 

@@ -20,6 +20,10 @@ public:
     static constexpr std::int64_t kCatchUpBudgetMs = 3000;
 
     bool Repeats() const { return duration_type != DurationNone; }
+    // A regular event is pending: events remain and the last search found an
+    // allowed one. A schedule whose criteria cannot be met keeps Repeats
+    // (an edit or the next NextInstance decides) but has nothing to fire.
+    bool HasScheduledEvent() const { return Repeats() && found_event; }
     void SetNone();
     void SetInstances(std::int32_t n);
     void SetUntil(const COleDateTime& date);

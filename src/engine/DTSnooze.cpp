@@ -8,7 +8,9 @@ void DTSnooze::Snooze(const Interval& interval) {
 }
 
 void DTSnooze::DropObsoleteSnooze() {
-    if (IsSnoozing() && Repeats() && snooze_expiration >= event_datetime_post_offset) CancelSnooze();
+    // Without a scheduled event (none left, or none can be found) nothing can overtake the snooze.
+    if (IsSnoozing() && HasScheduledEvent() && snooze_expiration >= event_datetime_post_offset)
+        CancelSnooze();
 }
 
 void DTSnooze::SkipEvent() {

@@ -173,6 +173,36 @@ TEST_F(Document, AWaitThatEndsBeforeItsTargetIsNotArmedAgainAtOnce) {
     log.Reset();
 }
 
+TEST_F(Document, AnAlarmThatCanFindNoEventArmsNothingAndNeverFires) {
+    // Every weekday a work weekday and no non-workday listed: "next non-workday" never comes.
+    for (int d = 0; d < 7; ++d)
+        WorkdayCalendar::Instance().SetWorkWeekday(d, true);
+    auto weekend = std::make_unique<CAlarm>();
+    weekend->name = "weekend";
+    weekend->chronos.BeginChange();
+    weekend->chronos.SetBase(DT("2024-05-06 09:00"));
+    weekend->chronos.SetForever();
+    weekend->chronos.SetWorkdayLimit(DTOffset::NeverWorkdaysNextNonWorkday);
+    weekend->chronos.EndChange();
+    doc.Add(std::move(weekend));
+    EXPECT_FALSE(timer.armed);
+    EXPECT_EQ(doc.FindNextAlarm(), nullptr);
+
+    AddAlarm("tea", "2024-05-06 10:00");
+    EXPECT_EQ(doc.FindNextAlarm()->name, "tea");
+    while (clock.Now() < DT("2024-05-09 12:00")) {
+        WaitEnds();
+        for (const auto& w : windows.windows)
+            if (w->alive) w->Close(false);
+        doc.RestartDelayer();
+    }
+    std::vector<std::string> weekendEvents;
+    for (const std::string& line : trace)
+        if (line.find("weekend") != std::string::npos) weekendEvents.push_back(line);
+    EXPECT_EQ(weekendEvents, std::vector<std::string>{});
+    EXPECT_FALSE(trace.empty()); // the plain alarm beside it went off
+}
+
 TEST_F(Document, PauseAndResume) {
     AddAlarm("tea", "2024-05-06 09:00");
     doc.OnAlarmPause();

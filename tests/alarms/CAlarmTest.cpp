@@ -127,6 +127,64 @@ TEST_F(Alarm, IgnoreIfLimit) {
     }
 }
 
+// Calendars under which a workday rule can find no allowed day at all.
+struct NoEventCase {
+    const char* name;
+    unsigned workWeekdays;  // bit 0 = Sunday
+    const char* nonWorkday; // the one listed non-workday, or none
+    DTOffset::EWorkdayLimit limit;
+    Interval offset;
+};
+const NoEventCase kNoEventCases[] = {
+    {"next non-workday; every weekday works, the only non-workday is past",
+     0x7F,
+     "2024-01-01",
+     DTOffset::NeverWorkdaysNextNonWorkday,
+     {Interval::Days, 0}},
+    {"one non-workday after; every weekday works, none listed",
+     0x7F,
+     nullptr,
+     DTOffset::AnyDay,
+     {Interval::NonWorkdays, 1}},
+    {"next workday; no work weekday", 0x00, nullptr, DTOffset::OnlyWorkdaysNextWorkday, {Interval::Days, 0}},
+};
+
+TEST_F(Alarm, AScheduleThatCanFindNoEventNeverFiresButItsSnoozeDoes) {
+    for (const auto& c : kNoEventCases) {
+        WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+        calendar.ResetToDefault();
+        for (int d = 0; d < 7; ++d)
+            calendar.SetWorkWeekday(d, (c.workWeekdays >> d) & 1u);
+        if (c.nonWorkday) calendar.AddNonWorkday(DT(c.nonWorkday));
+
+        SetNow("2024-03-05 09:00");
+        CAlarm a;
+        a.chronos.BeginChange();
+        a.chronos.SetBase(DT("2024-03-05 15:00"));
+        a.chronos.SetRepeat({Interval::Days, 1});
+        a.chronos.SetForever();
+        a.chronos.SetWorkdayLimit(c.limit);
+        a.chronos.SetOffset(c.offset);
+        a.chronos.EndChange();
+        EXPECT_FALSE(a.chronos.GetFoundEvent()) << c.name;
+        EXPECT_TRUE(a.chronos.Repeats()) << c.name;
+        EXPECT_EQ(a.GetNextEventTime(), COleDateTime::Null()) << c.name;
+        SetNow("2024-03-09 15:00");
+        EXPECT_FALSE(a.IsEventDue()) << c.name;
+
+        // A snooze is its own event: nothing scheduled can overtake it, so it stays and fires.
+        a.chronos.Snooze({Interval::Minutes, 10});
+        EXPECT_TRUE(a.chronos.IsSnoozing()) << c.name;
+        EXPECT_EQ(a.GetNextEventTime(), DT("2024-03-09 15:10")) << c.name;
+        SetNow("2024-03-09 15:10");
+        ASSERT_TRUE(a.IsEventDue()) << c.name;
+        a.DoEvent(windows, notify);
+        ASSERT_FALSE(windows.windows.empty());
+        windows.windows.back()->Close(false); // Off
+        EXPECT_EQ(a.GetNextEventTime(), COleDateTime::Null()) << c.name;
+    }
+}
+
 TEST_F(Alarm, EqualTimesAreNotEarlierEitherWay) {
     SetNow("2024-05-06 09:00");
     CAlarm a, b, none;

@@ -107,5 +107,35 @@ expect "simulate snooze" "2024-03-05 15:40:00${tab}fire${tab}Once
 2024-03-05 15:50:00${tab}fire${tab}Once" "$out"
 expect "simulate never writes" "$before" "$(cat "$work/sim.alarm")"
 
+# Schedules that can find no event: each calendar leaves the rule no allowed day.
+# They fire nothing, not even when every window is snoozed; a plain alarm beside them does.
+no_event() { # file, work weekdays, non-workdays, name, workday limit, offset
+  cat >"$1" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays><work_weekdays>$2</work_weekdays>$3</workdays><alarms>
+<alarm version="30"><name>$4</name><chronos><event_datetime_base>5 March 2024 15:00</event_datetime_base>
+<repeat magnitude="1" type="days"/><workdays value="$5"/>$6<duration type="forever"/></chronos></alarm>
+<alarm version="30"><name>Tea</name><chronos><event_datetime_base>5 March 2024 15:00</event_datetime_base>
+<duration type="instances" number="1"/></chronos><event_window display="no"/></alarm>
+</alarms></document_belvane>
+XML
+}
+all_days='<sun/><mon/><tue/><wed/><thu/><fri/><sat/>'
+no_event "$work/never.alarm" "$all_days" '<non_workdays><non_workday>1 January 2024</non_workday></non_workdays>' \
+  Never 'Never workdays (next non-workday)' ''
+no_event "$work/after.alarm" "$all_days" '' After 'Any day' '<offset magnitude="1" type="non-workdays"/>'
+no_event "$work/only.alarm" '' '' Only 'Only workdays (next workday)' ''
+for name in never after only; do
+  file="$work/$name.alarm"
+  alarm=$(sed -n 's/.*<name>\([A-Z][a-z]*\)<\/name>.*/\1/p' "$file" | head -n 1)
+  out=$("$cli" simulate "$file" --from "2024-03-05 14:00:00" --to "2024-03-09 18:00:00" --answer snooze)
+  expect "no event: simulate $name" "2024-03-05 15:00:00${tab}fire${tab}Tea" "$out"
+  out=$("$cli" list "$file")
+  expect "no event: list $name" "$alarm${tab}${tab}2024-03-05 15:00${tab}${tab}Forever${tab}no event can be found (conflicting criteria)
+Tea${tab}2024-03-05 15:00${tab}2024-03-05 15:00${tab}${tab}1 event" "$out"
+  out=$("$cli" check "$file")
+  expect "no event: check $name" "$file: Alarm \"$alarm\": no event can be found (conflicting criteria)." "$out"
+done
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]
