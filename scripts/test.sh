@@ -13,11 +13,13 @@ jobs=2
 echo "== Sanitizer build =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON \
   -DBELVANE_WERROR=ON -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests shell_tests
-for suite in platform common engine alarms shell; do
+cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests shell_tests tools_tests belvane-cli
+for suite in platform common engine alarms shell tools; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "./build-asan/tests/$suite/${suite}_tests" --gtest_brief=1
 done
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  bash tests/tools/cli_test.sh ./build-asan/tools/belvane-cli
 
 echo "== Fuzzing the file readers =="
 bash scripts/fuzz.sh "${BELVANE_FUZZ_SECONDS:-60}"

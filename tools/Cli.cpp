@@ -1,0 +1,431 @@
+// belvane-cli: Belvane's alarm files and schedules on the command line.
+//
+//   belvane-cli check FILE
+//   belvane-cli list FILE [--templates]
+//   belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now "YYYY-MM-DD HH:MM:SS"] [--edit]
+//   belvane-cli convert FILE NEW.alarm
+//   belvane-cli simulate FILE --from "YYYY-MM-DD HH:MM:SS" --to "YYYY-MM-DD HH:MM:SS" [--answer off|snooze]
+//   belvane-cli preview [schedule options]
+//
+// FILE is an .alarm file, or an older .alm file. Exit code 0 on success; 1 when
+// a file is missing, unreadable or rejected (one line on stderr names the file
+// and the reason); 2 for a usage error.
+
+#include "Cli.h"
+
+#include "AlarmFile.h"
+#include "CAlarmDoc.h"
+#include "COleDateTime.h"
+#include "Chronos.h"
+#include "Clock.h"
+#include "LegacyFile.h"
+#include "UserMessages.h"
+#include "WorkdayCalendar.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: belvane-cli check FILE\n"
+    "       belvane-cli list FILE [--templates]\n"
+    "       belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--edit]\n"
+    "       belvane-cli convert FILE NEW.alarm\n"
+    "       belvane-cli simulate FILE --from DATETIME --to DATETIME [--answer off|snooze]\n"
+    "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
+    "                           [--limit any|workday|non-workday|workday-event|non-workday-event]\n"
+    "                           [--offset N UNIT] [--times N | --until DATE | --forever]\n"
+    "                           [--count N] [--now DATETIME]\n";
+
+// Where a run writes its results and its complaints.
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+int UsageError(const Io& io, const std::string& message) {
+    io.err << "belvane-cli: " << message << "\n" << kUsage;
+    return 2;
+}
+
+int FileError(const Io& io, const std::string& file, const std::string& reason) {
+    io.err << "belvane-cli: " << file << ": " << reason << "\n";
+    return 1;
+}
+
+bool ParseInt(const std::string& text, long long& value) {
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
+}
+
+bool ParseInterval(const std::string& count, const std::string& unit, Interval& out) {
+    long long n = 0;
+    if (!ParseInt(count, n) || n < -100000 || n > 100000) return false;
+    const Interval::EInterval type = Interval::UnitFromName(unit);
+    if (Interval::UnitName(type) != unit) return false; // an unknown word would read as minutes
+    out = Interval(type, static_cast<std::int32_t>(n));
+    return true;
+}
+
+// Splits "--name value..." options by their number of values; returns false and reports on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, const std::map<std::string, int>& arity,
+                  std::map<std::string, std::vector<std::string>>& options,
+                  std::vector<std::string>& positional, std::string& problem) {
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i].rfind("--", 0) != 0) {
+            positional.push_back(args[i++]);
+            continue;
+        }
+        const auto it = arity.find(args[i]);
+        if (it == arity.end()) {
+            problem = "unknown option " + args[i];
+            return false;
+        }
+        const auto n = static_cast<std::size_t>(it->second);
+        if (i + n >= args.size() && n > 0) {
+            problem = args[i] + " needs " + std::to_string(n) + " value(s)";
+            return false;
+        }
+        options[args[i]] = std::vector<std::string>(args.begin() + static_cast<long>(i) + 1,
+                                                    args.begin() + static_cast<long>(i + 1 + n));
+        i += 1 + n;
+    }
+    return true;
+}
+
+// --now sets the clock; --count (default 10) the number of events.
+bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, ManualClock& clock,
+                     long long& count, std::string& problem) {
+    if (options.count("--count") && (!ParseInt(options["--count"][0], count) || count < 0)) {
+        problem = "--count takes a whole number";
+        return false;
+    }
+    if (options.count("--now")) {
+        const COleDateTime now = COleDateTime::ParseIso(options["--now"][0]);
+        if (!now.IsValid()) {
+            problem = "--now takes \"YYYY-MM-DD HH:MM:SS\"";
+            return false;
+        }
+        clock.Set(now);
+    }
+    return true;
+}
+
+// A reader's message on one line: line breaks become spaces, blank lines vanish.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const char shown = (c == '\n' || c == '\r') ? ' ' : c;
+        if (!(shown == ' ' && !line.empty() && line.back() == ' ')) line += shown;
+    }
+    return line;
+}
+
+// Reads an .alarm or .alm file into alarms and the workday calendar.
+bool Load(const std::string& path, AlarmList& alarms, IMessageSink& sink, std::string& reason) {
+    WorkdayCalendar::Instance().ResetToDefault();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
+        return false;
+    }
+    if (LegacyFile::IsLegacyPath(path)) {
+        LegacyDocument document;
+        NullMessageSink ignored; // the rejection is reported once, by the caller
+        return LegacyFile::Read(path, alarms, document, ignored, &reason);
+    }
+    return AlarmFile::ReadFromXML(alarms, path, sink, &reason);
+}
+
+std::string ListDateTime(const COleDateTime& t) {
+    return t.IsValid() ? t.ToIsoString().substr(0, 16) : "";
+}
+
+std::string EventsText(const Chronos& c) {
+    switch (c.GetDurationType()) {
+    case DTDuration::Instances:
+        return c.GetNumber() == 1 ? "1 event" : std::to_string(c.GetNumber()) + " events";
+    case DTDuration::Until:
+        return "Until " + c.GetUntil().ToIsoString().substr(0, 10);
+    case DTDuration::Forever:
+        return "Forever";
+    default:
+        return "";
+    }
+}
+
+// An alarm whose schedule has events left but whose last search found none
+// its criteria allow: it fires nothing until it is edited.
+bool FindsNoEvent(const CAlarm& a) {
+    return !a.is_template && a.chronos.Repeats() && !a.chronos.GetFoundEvent();
+}
+constexpr const char* kNoEventFound = "no event can be found (conflicting criteria)";
+
+int Check(const Io& io, const std::vector<std::string>& args) {
+    if (args.size() != 1) return UsageError(io, "check takes one FILE");
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
+    for (const UserMessage& message : sink.messages)
+        io.out << args[0] << ": " << OneLine(message.text) << "\n";
+    for (const auto& a : alarms)
+        if (FindsNoEvent(*a))
+            io.out << args[0] << ": Alarm \"" << a->name << "\": " << kNoEventFound << ".\n";
+    return 0;
+}
+
+int List(const Io& io, const std::vector<std::string>& args) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--templates", 0}}, options, files, problem)) return UsageError(io, problem);
+    if (files.size() != 1) return UsageError(io, "list takes one FILE");
+    const bool templates = options.count("--templates") > 0;
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    for (const auto& a : alarms) {
+        if (a->is_template != templates) continue;
+        const Chronos& c = a->chronos;
+        const bool noEvent = FindsNoEvent(*a);
+        io.out << a->name << "\t" << (templates || noEvent ? "" : ListDateTime(c.GetPostOffset())) << "\t"
+               << (templates ? "" : ListDateTime(c.GetBase())) << "\t"
+               << (c.IsSnoozing() ? ListDateTime(c.GetSnoozeExpiration()) : "") << "\t" << EventsText(c)
+               << (noEvent ? std::string("\t") + kNoEventFound : "") << "\n";
+    }
+    return 0;
+}
+
+int Upcoming(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--alarm", 1}, {"--count", 1}, {"--now", 1}, {"--edit", 0}}, options, files,
+                      problem))
+        return UsageError(io, problem);
+    if (files.size() != 1) return UsageError(io, "upcoming takes one FILE");
+    long long count = 10;
+    if (!ReadNowAndCount(options, clock, count, problem)) return UsageError(io, problem);
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    for (const auto& a : alarms) {
+        if (a->is_template || (options.count("--alarm") && a->name != options["--alarm"][0])) continue;
+        Chronos& c = a->chronos;
+        if (options.count("--edit")) {
+            c.BeginChange();
+            c.EndChange();
+        }
+        for (long long printed = 0; printed < count && c.HasScheduledEvent(); ++printed) {
+            io.out << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
+            c.NextInstance();
+        }
+    }
+    return 0;
+}
+
+// Every event window is answered the moment it opens, and its closing asks for a restart.
+class AnsweringWindows final : public IEventWindowFactory {
+public:
+    explicit AnsweringWindows(bool snooze) : m_snooze(snooze) {}
+    std::unique_ptr<IEventWindow> CreateEventWindow(const EventWindowRequest& request) override {
+        class Answered final : public IEventWindow {
+        public:
+            Answered(bool snoozed, Interval interval) : m_snoozed(snoozed), m_interval(interval) {}
+            bool IsAlive() const override { return false; }
+            bool WasSnoozed() const override { return m_snoozed; }
+            Interval GetSnoozeInterval() const override { return m_interval; }
+            void DestroyWindow() override {}
+            void CloseAsOff() override {}
+            void SnoozeOrDismiss() override {}
+
+        private:
+            bool m_snoozed;
+            Interval m_interval;
+        };
+        ++closed;
+        // A window that its alarm does not display closes as Off.
+        const bool snooze = m_snooze && request.alarm->event_window.display;
+        return std::make_unique<Answered>(snooze, request.alarm->snooze_recent);
+    }
+    int closed = 0;
+
+private:
+    bool m_snooze;
+};
+
+int Simulate(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--from", 1}, {"--to", 1}, {"--answer", 1}}, options, files, problem))
+        return UsageError(io, problem);
+    if (files.size() != 1) return UsageError(io, "simulate takes one FILE");
+    if (!options.count("--from") || !options.count("--to"))
+        return UsageError(io, "simulate needs --from and --to");
+    const COleDateTime from = COleDateTime::ParseIso(options["--from"][0]);
+    const COleDateTime to = COleDateTime::ParseIso(options["--to"][0]);
+    if (!from.IsValid() || !to.IsValid())
+        return UsageError(io, "--from and --to take \"YYYY-MM-DD HH:MM:SS\"");
+    const std::string answer = options.count("--answer") ? options["--answer"][0] : "off";
+    if (answer != "off" && answer != "snooze") return UsageError(io, "--answer takes off or snooze");
+
+    clock.Set(from);
+    HeadlessDocumentUi ui;
+    RecordingEventTimer timer;
+    AnsweringWindows windows(answer == "snooze");
+    CAlarmDoc doc(ui, timer, windows);
+    // The simulation never writes the file.
+    doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
+    doc.SetTrace([&](const char* what, const CAlarm& alarm) {
+        io.out << COleDateTime::GetCurrentTime().ToIsoString() << "\t" << what << "\t" << alarm.name << "\n";
+    });
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    doc.DeleteContents();
+    if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    doc.AppendLoaded(std::move(alarms));
+
+    // Each closed window restarts the timer at the moment it closed, as its "Delay Done" does.
+    const auto restartForClosedWindows = [&] {
+        while (windows.closed > 0) {
+            --windows.closed;
+            doc.RestartDelayer();
+        }
+    };
+    doc.StartDelayer();
+    restartForClosedWindows();
+    while (timer.armed && !(timer.target > to)) {
+        clock.Set(timer.target);
+        doc.RestartDelayer(); // the wait's "Delay Done"
+        restartForClosedWindows();
+    }
+    return 0;
+}
+
+int Convert(const Io& io, const std::vector<std::string>& args) {
+    if (args.size() != 2) return UsageError(io, "convert takes FILE and NEW.alarm");
+    std::error_code ec;
+    if (std::filesystem::exists(args[1], ec))
+        return FileError(io, args[1], "already exists; it is not overwritten");
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
+    for (const UserMessage& message : sink.messages)
+        io.err << args[0] << ": " << OneLine(message.text) << "\n";
+    if (!AlarmFile::StoreAsXML(alarms, args[1], &reason, {1, {}})) return FileError(io, args[1], reason);
+    return 0;
+}
+
+int Preview(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> positional;
+    std::string problem;
+    const std::map<std::string, int> arity = {
+        {"--start", 1}, {"--every", 2}, {"--weekdays", 1}, {"--limit", 1}, {"--offset", 2},
+        {"--times", 1}, {"--until", 1}, {"--forever", 0},  {"--count", 1}, {"--now", 1}};
+    if (!ParseOptions(args, arity, options, positional, problem)) return UsageError(io, problem);
+    if (!positional.empty()) return UsageError(io, "unexpected " + positional[0]);
+    long long count = 10;
+    if (!ReadNowAndCount(options, clock, count, problem)) return UsageError(io, problem);
+
+    Chronos schedule;
+    schedule.BeginChange();
+    schedule.SetForever();
+    if (options.count("--start")) {
+        const COleDateTime start = COleDateTime::ParseIso(options["--start"][0]);
+        if (!start.IsValid()) return UsageError(io, "--start takes \"YYYY-MM-DD HH:MM\"");
+        schedule.SetBase(start);
+    } else {
+        schedule.SetTimeOfDay(9, 0);
+    }
+    if (options.count("--every")) {
+        Interval repeat(Interval::Days, 1);
+        if (!ParseInterval(options["--every"][0], options["--every"][1], repeat) || repeat.magnitude < 1)
+            return UsageError(
+                io, "--every takes a count from 1 and minutes, hours, days, weeks, months or years");
+        schedule.SetRepeat(repeat);
+    }
+    if (options.count("--weekdays")) {
+        static const char* names[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+        std::stringstream list(options["--weekdays"][0]);
+        for (std::string day; std::getline(list, day, ',');) {
+            int index = -1;
+            for (int d = 0; d < 7; ++d)
+                if (day == names[d]) index = d;
+            if (index < 0) return UsageError(io, "unknown weekday " + day);
+            schedule.SetWeekday(index, true);
+        }
+    }
+    if (options.count("--limit")) {
+        static const std::map<std::string, DTOffset::EWorkdayLimit> limits = {
+            {"any", DTOffset::AnyDay},
+            {"workday", DTOffset::OnlyWorkdaysNextWorkday},
+            {"non-workday", DTOffset::NeverWorkdaysNextNonWorkday},
+            {"workday-event", DTOffset::OnlyWorkdaysNextEvent},
+            {"non-workday-event", DTOffset::NeverWorkdaysNextEvent}};
+        const auto it = limits.find(options["--limit"][0]);
+        if (it == limits.end()) return UsageError(io, "unknown workday limit " + options["--limit"][0]);
+        schedule.SetWorkdayLimit(it->second);
+    }
+    if (options.count("--offset")) {
+        Interval offset(Interval::Days, 0);
+        if (!ParseInterval(options["--offset"][0], options["--offset"][1], offset))
+            return UsageError(io, "--offset takes a signed count and a unit");
+        schedule.SetOffset(offset);
+    }
+    if (options.count("--times")) {
+        long long n = 0;
+        if (!ParseInt(options["--times"][0], n) || n < 1 || n > 100000)
+            return UsageError(io, "--times takes 1 to 100000");
+        schedule.SetInstances(static_cast<std::int32_t>(n));
+    }
+    if (options.count("--until")) {
+        const COleDateTime until = COleDateTime::ParseIso(options["--until"][0]);
+        if (!until.IsValid()) return UsageError(io, "--until takes \"YYYY-MM-DD\"");
+        schedule.SetUntil(until);
+    }
+    schedule.EndChange();
+
+    for (long long printed = 0; printed < count && schedule.HasScheduledEvent(); ++printed) {
+        io.out << schedule.GetPostOffset().ToIsoString().substr(0, 16) << "\n";
+        schedule.NextInstance();
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Io io{out, err};
+    if (args.empty()) return UsageError(io, "missing command");
+    const std::string command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "help") {
+        io.out << kUsage;
+        return 0;
+    }
+    // "Now" is read through one clock; --now sets it.
+    ManualClock clock(COleDateTime::GetCurrentTime());
+    ScopedClock scoped(clock);
+    if (command == "check") return Check(io, rest);
+    if (command == "list") return List(io, rest);
+    if (command == "upcoming") return Upcoming(io, rest, clock);
+    if (command == "convert") return Convert(io, rest);
+    if (command == "simulate") return Simulate(io, rest, clock);
+    if (command == "preview") return Preview(io, rest, clock);
+    return UsageError(io, "unknown command " + command);
+}
