@@ -3,18 +3,21 @@
 // holds two panes in its splitter, the templates left and the alarms right,
 // routes every command to the active pane first, and forwards the document's
 // update hints to both. A list view implements IAlarmPane; an
-// IAlarmPaneFactory makes the two of them. Until the real views come,
-// PlaceholderPaneFactory makes simple lists of names.
+// IAlarmPaneFactory makes the two of them (AlarmViewPanes makes the real ones).
+
+#include "CommandIds.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CAlarm;
 class CAlarmDoc;
+class IDocumentUi;
 class IEventWindowFactory;
+class QSettings;
+struct LegacyDocument;
 namespace Brask {
 struct Options;
 }
@@ -22,28 +25,20 @@ namespace Orrin {
 class IPrompter;
 }
 
-// Enabled and checked state of a command, as a menu or toolbar shows it.
-struct CommandState {
-    bool enabled = true;
-    bool checked = false;
-    bool checkable = false; // a radio or check mark is shown
-};
-
-class IAlarmPane {
+class IAlarmPane : public ICommandTarget {
 public:
-    virtual ~IAlarmPane() = default;
     virtual QWidget* Widget() = 0;
-    // After a new or opened document: fill the list. The frame starts the
-    // event timer afterwards; panes never do.
+    // After a new or opened document: fill the list. The alarm pane also
+    // starts the document's event timer (and stops the old one first).
     virtual void OnInitialUpdate() = 0;
     // The document's update hints (Hint::kRefresh ... kEmptied). For
-    // Hint::kRemove the template pane hears it first; the alarm pane then
-    // deletes the alarm from the document (unless its event window is open).
+    // Hint::kRemove the pane that lists the alarm deletes it from the
+    // document (unless its event window is open).
     virtual void OnUpdate(int hint, CAlarm* alarm) = 0;
-    // Nothing when the pane does not handle the command.
-    virtual std::optional<CommandState> QueryCommand(int id) = 0;
-    // False when the pane does not handle the command.
-    virtual bool OnCommand(int id) = 0;
+    // The event timer's wait ended or an event window closed: check and re-arm.
+    virtual void OnDelayDone() = 0;
+    // The column layout of an older file, after it was opened.
+    virtual void ApplyLegacyViewState(const LegacyDocument& legacy) = 0;
     // Called by the pane when its selection or contents changed, so that the
     // frame refreshes the toolbar's enabled buttons.
     void SetStateChanged(std::function<void()> notify) { m_stateChanged = std::move(notify); }
@@ -57,12 +52,17 @@ private:
     std::function<void()> m_stateChanged;
 };
 
-// What a pane may use: the document, the user, event windows (for Test) and the options.
+// What a pane may use: the document, the user, event windows (for Test) and
+// the options. The frame adds the settings and itself as the target of the
+// panes' context menus before it asks the factory.
 struct PaneContext {
     CAlarmDoc& doc;
+    IDocumentUi& ui;
     Orrin::IPrompter& prompter;
     IEventWindowFactory& windows;
     const Brask::Options& options;
+    QSettings* settings = nullptr;
+    ICommandTarget* commands = nullptr;
 };
 
 class IAlarmPaneFactory {

@@ -6,6 +6,7 @@
 
 #include "CAlarmApp.h"
 
+#include "AlarmViewPanes.h"
 #include "CAboutDialog.h"
 #include "CAlarmDoc.h"
 #include "CDocumentUi.h"
@@ -16,7 +17,6 @@
 #include "InstanceChannel.h"
 #include "MiniDumper.h"
 #include "MyLog.h"
-#include "PlaceholderPane.h"
 #include "QtPrompter.h"
 #include "ShellLog.h"
 #include "SimpleEventWindow.h"
@@ -155,12 +155,12 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     // An event window that closes asks for a restart from the event loop, never from inside the document.
     m_doc->SetDelayDone([this] { PostRestartDelayer(); });
 
-    m_panes = std::make_unique<PlaceholderPaneFactory>();
+    m_panes = std::make_unique<AlarmViewPaneFactory>();
     CMainFrame::AppCommands app{[this](int id) { return OnAppCommand(id); },
                                 [this](int id) { return QueryAppCommand(id); },
                                 [this] { return m_recent->Entries(); }};
     m_frame =
-        std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_prompter, *m_windows, m_options}, *m_panes,
+        std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_ui, *m_prompter, *m_windows, m_options}, *m_panes,
                                      m_logWindow, *m_settings, *m_store, std::move(app), &m_bShuttingDown);
     m_prompter->SetOwner(m_frame.get());
     m_prompter->SetModalEnded([this] {
@@ -177,7 +177,7 @@ bool CAlarmApp::ProcessShellCommand() {
     if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen) {
         if (m_doc->OpenDocument(m_cmdInfo.m_strFileName)) {
             m_recent->Add(m_doc->GetPathName());
-            AfterNewDocument();
+            AfterNewDocument(m_cmdInfo.m_strFileName);
             return true;
         }
         Brask::LogPrintf("ProcessShellCommand() failed.");
@@ -233,7 +233,8 @@ void CAlarmApp::SyncAutostart() {
 void CAlarmApp::OnTimerReadable() {
     switch (m_timer->Read()) {
     case Brask::WallClockTimer::Event::Expired:
-        RestartDelayer();
+        // "Delay Done": the check runs from the event loop, never inside the timer's read.
+        PostRestartDelayer();
         break;
     case Brask::WallClockTimer::Event::ClockChanged:
         OnTimeChange();
@@ -251,7 +252,10 @@ void CAlarmApp::RestartDelayer() {
     }
     m_restartPending = false;
     m_inRestart = true;
-    m_doc->RestartDelayer();
+    if (m_frame)
+        m_frame->OnDelayDone();
+    else
+        m_doc->RestartDelayer();
     m_inRestart = false;
     if (m_restartPending) PostRestartDelayer();
 }

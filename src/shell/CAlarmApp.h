@@ -20,7 +20,7 @@ class CAlarmDoc;
 class CDocumentUi;
 class CMainFrame;
 class CRecentFileList;
-class PlaceholderPaneFactory;
+class AlarmViewPaneFactory;
 class QSocketNotifier;
 class SimpleEventWindowFactory;
 struct CommandState;
@@ -55,7 +55,8 @@ public:
     bool IsShuttingDown() const { return m_bShuttingDown; }
 
 public slots:
-    // The event timer's restart; held back while a modal dialog runs or a restart is under way.
+    // The event timer's restart through the alarm view's delay-done handling;
+    // held back while a modal dialog runs or a restart is under way.
     void RestartDelayer();
     // The same, always from the event loop (the closing of an event window).
     void PostRestartDelayer();
@@ -73,7 +74,7 @@ private:
 
     // CAlarmAppFile.cpp: the file commands and the hand-over.
     bool OnAppCommand(int id);
-    std::optional<CommandState> QueryAppCommand(int id) const;
+    CommandState QueryAppCommand(int id) const;
     void OnFileNew();
     void OnFileOpen();
     bool OpenFile(const std::string& path);
@@ -81,7 +82,8 @@ private:
     void OnFileSaveAs();
     bool DecideHandOver(const Brask::HandOverRequest& request) const;
     void PerformHandOver(const Brask::HandOverRequest& request);
-    void AfterNewDocument();
+    // The lists show the new document and start its timer; an older file also brings its column layout.
+    void AfterNewDocument(const std::string& openedPath = {});
 
     CMyCommandLineInfo m_cmdInfo;
     Orrin::LogWindow m_logWindow;
@@ -105,7 +107,7 @@ private:
     std::unique_ptr<SimpleEventWindowFactory> m_windows;
     std::unique_ptr<CDocumentUi> m_ui;
     std::unique_ptr<CAlarmDoc> m_doc;
-    std::unique_ptr<PlaceholderPaneFactory> m_panes;
+    std::unique_ptr<AlarmViewPaneFactory> m_panes;
     std::unique_ptr<CMainFrame> m_frame;
     Brask::InstanceServer* m_instances = nullptr;
     Brask::LogindSleepMonitor* m_sleep = nullptr;

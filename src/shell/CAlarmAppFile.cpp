@@ -10,6 +10,7 @@
 #include "CRecentFileList.h"
 #include "CommandIds.h"
 #include "InstanceChannel.h"
+#include "LegacyFile.h"
 #include "MyLog.h"
 #include "QtPrompter.h"
 
@@ -30,27 +31,27 @@ QString Canonical(const std::string& path) {
 
 } // namespace
 
-std::optional<CommandState> CAlarmApp::QueryAppCommand(int id) const {
-    if (id >= Cmd::FileMruFirst && id <= Cmd::FileMruLast) return CommandState{};
+CommandState CAlarmApp::QueryAppCommand(int id) const {
+    if (id >= Cmd::RecentFile && id <= Cmd::RecentFileLast) return {true, true, false};
     switch (id) {
     case Cmd::FileNew:
     case Cmd::FileOpen:
     case Cmd::FileSaveAs:
-        return CommandState{};
+        return {true, true, false};
     case Cmd::FileSave:
-        return CommandState{m_doc->IsModified()};
+        return {true, m_doc->IsModified(), false};
     case Cmd::FileSend:
-        return CommandState{false}; // no mail program to hand the file to yet
+        return {true, false, false}; // no mail program to hand the file to yet
     case Cmd::StartAtLogin:
-        return CommandState{true, m_settings->value(kStartAtLogin, true).toBool(), true};
+        return {true, true, m_settings->value(kStartAtLogin, true).toBool()};
     default:
-        return std::nullopt;
+        return {};
     }
 }
 
 bool CAlarmApp::OnAppCommand(int id) {
-    if (id >= Cmd::FileMruFirst && id <= Cmd::FileMruLast) {
-        const auto index = static_cast<std::size_t>(id - Cmd::FileMruFirst);
+    if (id >= Cmd::RecentFile && id <= Cmd::RecentFileLast) {
+        const auto index = static_cast<std::size_t>(id - Cmd::RecentFile);
         if (index < m_recent->Entries().size()) {
             const std::string path = m_recent->Entries()[index];
             std::error_code error;
@@ -81,10 +82,11 @@ bool CAlarmApp::OnAppCommand(int id) {
     }
 }
 
-void CAlarmApp::AfterNewDocument() {
+void CAlarmApp::AfterNewDocument(const std::string& openedPath) {
+    // The alarm view's update starts the event timer (after stopping the old document's).
     m_frame->InitialUpdate();
-    // The views' first update starts the event timer.
-    RestartDelayer();
+    if (!openedPath.empty() && LegacyFile::IsLegacyPath(openedPath))
+        m_frame->ApplyLegacyViewState(m_doc->GetLegacyDocument());
 }
 
 void CAlarmApp::OnFileNew() {
@@ -102,7 +104,7 @@ bool CAlarmApp::OpenFile(const std::string& path) {
     if (!m_doc->SaveModified()) return false;
     const bool opened = m_doc->OpenDocument(path);
     if (opened) m_recent->Add(m_doc->GetPathName());
-    AfterNewDocument();
+    AfterNewDocument(opened ? path : std::string());
     return opened;
 }
 

@@ -31,8 +31,11 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Belvane"));
     setWindowIcon(DrawnIcons::AppIcon());
-    m_templates = panes.CreateTemplatePane(context, this);
-    m_alarms = panes.CreateAlarmPane(context, this);
+    // The panes keep their column layout in the settings; their context menus come back to the frame.
+    m_context.settings = &settings;
+    m_context.commands = this;
+    m_templates = panes.CreateTemplatePane(m_context, this);
+    m_alarms = panes.CreateAlarmPane(m_context, this);
     for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
         pane->SetStateChanged([this] { UpdateCommandStates(); });
     m_lastActive = m_alarms.get();
@@ -42,6 +45,9 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     CreateToolBar();
     CreateStatusBar();
     CreateClient();
+    m_ready = true;
+    // The alarm pane is the active one, and has the focus when the window first shows.
+    m_alarms->Widget()->setFocus(Qt::OtherFocusReason);
 
     m_settings.beginGroup(QStringLiteral("FrameState"));
     if (!restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray()))
@@ -49,7 +55,7 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     restoreState(m_settings.value(QStringLiteral("Toolbars")).toByteArray());
     m_settings.endGroup();
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
             if (now && pane->Widget()->isAncestorOf(now)) m_lastActive = pane;
         for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
@@ -75,6 +81,14 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
 CMainFrame::~CMainFrame() {
     m_log.SetDirtyNotify(nullptr);
     m_log.SetChangedNotify(nullptr);
+    // The panes go before the frame's widgets: nothing may ask them about commands on the way.
+    disconnect(m_focusWatch);
+    m_ready = false;
+    for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
+        pane->SetStateChanged(nullptr);
+    m_lastActive = nullptr;
+    m_alarms.reset();
+    m_templates.reset();
 }
 
 void CMainFrame::CreateClient() {
@@ -141,9 +155,19 @@ void CMainFrame::InitialUpdate() {
 }
 
 void CMainFrame::UpdatePanes(int hint, CAlarm* alarm) {
-    // The template pane first: for Hint::kRemove the alarm pane deletes the alarm.
+    // For Hint::kRemove the pane that lists the alarm deletes it; the other one only compares the pointer.
     m_templates->OnUpdate(hint, alarm);
     m_alarms->OnUpdate(hint, alarm);
+}
+
+void CMainFrame::ApplyLegacyViewState(const LegacyDocument& legacy) {
+    m_templates->ApplyLegacyViewState(legacy);
+    m_alarms->ApplyLegacyViewState(legacy);
+}
+
+void CMainFrame::OnDelayDone() {
+    // Both views handle it alike; the alarm view is the one the timer knows.
+    m_alarms->OnDelayDone();
 }
 
 void CMainFrame::OpenWindow() {

@@ -2,7 +2,8 @@
 // The main window: menu bar, toolbar, status bar with the date and time, the
 // splitter with the template pane left and the alarm pane right, and the
 // tray icon. It routes commands to the active pane first, then handles its
-// own and hands file and program commands to the application. Closing it
+// own and hands file and program commands to the application; the menu bar,
+// the toolbar and the tray menu share one action per command. Closing it
 // only hides it; File > Exit ends the program. It also turns the system's
 // events (clock change, sleep, resume, session end) into calls on the document.
 
@@ -16,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@ class QSettings;
 class QSplitter;
 class QToolBar;
 class StatusClock;
+struct LegacyDocument;
 namespace Orrin {
 class LogWindow;
 }
@@ -36,13 +37,13 @@ namespace Brask {
 class SettingsStore;
 }
 
-class CMainFrame final : public QMainWindow {
+class CMainFrame final : public QMainWindow, public ICommandTarget {
     Q_OBJECT
 public:
     // Commands the application handles (file commands, Exit's checks...) and their state.
     struct AppCommands {
         std::function<bool(int id)> handle;
-        std::function<std::optional<CommandState>(int id)> query;
+        std::function<CommandState(int id)> query;
         std::function<std::vector<std::string>()> recentFiles;
     };
 
@@ -59,6 +60,10 @@ public:
 
     void InitialUpdate();
     void UpdatePanes(int hint, CAlarm* alarm);
+    // The column layout of an older file, after it was opened.
+    void ApplyLegacyViewState(const LegacyDocument& legacy);
+    // The event timer's wait ended or an event window closed.
+    void OnDelayDone();
     void UpdateTray(const CAlarm* next);
     void ShowAlarmBalloon(const CAlarm& alarm);
     void ShowWelcomeBalloon();
@@ -67,6 +72,10 @@ public:
     void HideWindow();
     void UpdateCommandStates();
     bool IsStatusClockTicking() const;
+
+    // The routing of a command: the active pane, the frame, the application.
+    CommandState QueryCommand(int id) override;
+    bool ExecuteCommand(int id) override;
 
 public slots:
     void OnCommand(int id);
@@ -90,12 +99,11 @@ private:
     void CreateMenus();
     void CreateToolBar();
     QMenu* CreateTrayMenu();
-    void FillNewAlarmUsing(QMenu* popup);
+    QMenu* AddNewAlarmUsing(QMenu* parent);
     void FillRecentFiles(QMenu* file);
-    QAction* MakeAction(int id, const QString& text, const QString& tip, QList<QKeySequence> keys = {});
-    std::optional<CommandState> QueryFrameCommand(int id) const;
+    QAction* MakeAction(int id);
+    CommandState QueryFrameCommand(int id) const;
     bool HandleFrameCommand(int id);
-    void ApplyState(QAction* action, int id);
     void UpdateTitle();
 
     // CMainFrame.cpp
@@ -126,9 +134,10 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_trayMenu = nullptr;
     std::map<int, QAction*> m_actions;
-    std::vector<QAction*> m_trayActions;
     std::vector<QAction*> m_recentActions;
     QPointer<CLogDialog> m_logDialog;
     Orrin::TrayIcon m_tray;
+    QMetaObject::Connection m_focusWatch;
+    bool m_ready = false; // the bars exist: commands may be asked about
     bool m_exiting = false;
 };

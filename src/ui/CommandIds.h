@@ -1,8 +1,9 @@
 #pragma once
 // The numbers of the program's commands and menus, and the interface through
 // which the frame asks a view (or itself) about a command and runs it. The
-// frame builds one QAction per command, asks the active view first and falls
-// back to its own handlers.
+// frame builds one QAction per command, asks the active view first, then
+// itself, then the application. The numbers are plain ints so that a command
+// travels through QAction data unchanged.
 
 namespace Cmd {
 
@@ -38,7 +39,8 @@ enum ECommand : int {
     FileSave = 57603,
     FileSaveAs = 57604,
     FileSend = 57612,
-    RecentFile = 57616,
+    RecentFile = 57616, // the recent files: 57616 + index, ten of them
+    RecentFileLast = 57625,
     Copy = 57634,
     Cut = 57635,
     Find = 57636,
@@ -50,6 +52,7 @@ enum ECommand : int {
     Toolbar = 59392,
     StatusBar = 59393,
     Log = 59394,
+    StartAtLogin = 33000, // our own: keeps the login autostart entry
 };
 
 constexpr int kMaxTemplatesInMenu = NewAlarmUsingLast - NewAlarmUsingFirst + 1; // 50

@@ -115,7 +115,10 @@ QAction* MakeCommandAction(int id, ICommandTarget& target, QObject* parent) {
     auto* action = new QAction(CommandMenuText(id), parent);
     action->setData(id);
     action->setShortcuts(CommandShortcuts(id));
-    if (const CommandText* known = FindCommandText(id); known && known->radio) action->setCheckable(true);
+    action->setStatusTip(CommandStatusTip(id));
+    action->setToolTip(CommandToolTip(id));
+    if (const CommandText* known = FindCommandText(id); known && (known->radio || known->check))
+        action->setCheckable(true);
     UpdateCommandAction(*action, target);
     QObject::connect(action, &QAction::triggered, action, [&target, id] { target.ExecuteCommand(id); });
     return action;

@@ -1,95 +1,17 @@
-#include "CAlarmDoc.h"
+#include "FrameFixture.h"
+
 #include "CLogDialog.h"
-#include "CMainFrame.h"
 #include "CommandIds.h"
 #include "LogText.h"
-#include "LogWindow.h"
-#include "PlaceholderPane.h"
-#include "ProgramTestSupport.h"
-#include "SettingsStore.h"
 #include "TrayTip.h"
-
-#include "Clock.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSplitter>
 #include <QToolBar>
-
-#include <filesystem>
-
-namespace {
-
-class RecordingTimer final : public IEventTimer {
-public:
-    bool StartAt(const COleDateTime& t) override {
-        target = t;
-        armed = true;
-        return true;
-    }
-    void Stop() override { armed = false; }
-    COleDateTime target;
-    bool armed = false;
-};
-
-class FrameFixture : public ::testing::Test {
-protected:
-    FrameFixture()
-        : folder(MakeTempFolder("frame")), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
-          settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
-          secrets(folder + "/password"), store(settings, secrets), doc(ui, timer, windows) {
-        doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
-        frame = std::make_unique<CMainFrame>(PaneContext{doc, prompter, windows, options}, panes, log,
-                                             settings, store, CMainFrame::AppCommands{}, &shuttingDown);
-        doc.OnNewDocument();
-        frame->InitialUpdate();
-    }
-    ~FrameFixture() override {
-        frame.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    void AddAlarm(const char* name, const COleDateTime& at) {
-        auto alarm = std::make_unique<CAlarm>();
-        alarm->name = name;
-        alarm->chronos.BeginChange();
-        alarm->chronos.SetBase(at);
-        alarm->chronos.SetRepeat({Interval::Days, 1});
-        alarm->chronos.SetForever();
-        alarm->chronos.EndChange();
-        doc.AppendLoaded([&] {
-            AlarmList list;
-            list.push_back(std::move(alarm));
-            return list;
-        }());
-    }
-
-    std::string folder;
-    ManualClock clock;
-    ScopedClock scoped;
-    QSettings settings;
-    Brask::FileSecretStore secrets;
-    Brask::SettingsStore store;
-    HeadlessDocumentUi ui;
-    RecordingTimer timer;
-    NoEventWindows windows;
-    ScriptedPrompter prompter;
-    Brask::Options options;
-    Orrin::LogWindow log;
-    PlaceholderPaneFactory panes;
-    bool shuttingDown = false;
-    CAlarmDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-};
-
-} // namespace
 
 TEST_F(FrameFixture, TheTrayTipWithoutAlarmsAndWhilePaused) {
     frame->UpdateTray(nullptr);
@@ -191,29 +113,6 @@ TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {
     EXPECT_TRUE(frame->Action(Cmd::Resume)->isEnabled());
     frame->OnCommand(Cmd::Resume);
     EXPECT_FALSE(doc.IsPaused());
-}
-
-TEST_F(FrameFixture, ThePlaceholderPanesListTemplatesLeftAndAlarmsRight) {
-    AddAlarm("Tea", COleDateTime(2024, 3, 5, 9, 45, 0));
-    auto templ = std::make_unique<CAlarm>();
-    templ->name = "Reminder";
-    templ->is_template = true;
-    AlarmList list;
-    list.push_back(std::move(templ));
-    doc.AppendLoaded(std::move(list));
-    frame->InitialUpdate();
-    auto* left = frame->findChild<QListWidget*>(QStringLiteral("templatePane"));
-    auto* right = frame->findChild<QListWidget*>(QStringLiteral("alarmPane"));
-    ASSERT_TRUE(left && right);
-    ASSERT_EQ(left->count(), 1);
-    EXPECT_EQ(left->item(0)->text(), QStringLiteral("Reminder"));
-    ASSERT_EQ(right->count(), 1);
-    EXPECT_EQ(right->item(0)->text(), QStringLiteral("Tea"));
-    // The alarm pane carries out the document's removal.
-    CAlarm* tea = &doc.GetAlarm(0);
-    frame->UpdatePanes(Hint::kRemove, tea);
-    EXPECT_EQ(doc.GetCount(), 1u);
-    EXPECT_EQ(right->count(), 0);
 }
 
 TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {

@@ -17,7 +17,13 @@ public:
         questions.push_back(text);
         return Next(true);
     }
-    Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
+    Answer ConfirmForEach(const std::string& text, bool) override {
+        confirmations.push_back(text);
+        if (confirmAnswers.empty()) return Answer::Yes;
+        const Answer answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
     Answer AskSaveChanges(const std::string&) override { return Answer::No; }
     std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
     std::string AskOpenPath(const std::string&) override {
@@ -26,6 +32,8 @@ public:
     }
 
     std::deque<bool> yesNoAnswers;
+    std::deque<Answer> confirmAnswers; // Yes when empty
+    std::vector<std::string> confirmations;
     std::string browseAnswer;
     int browsed = 0;
     std::vector<int> asked;

@@ -1,0 +1,93 @@
+#pragma once
+// A main frame with the real alarm lists over a document whose hints reach
+// them as in the program: temporary settings, a recording timer, a user who
+// answers in advance, and a clock fixed at 5 March 2024, 08:00.
+
+#include "AlarmViewPanes.h"
+#include "CAlarmDoc.h"
+#include "CDocumentUi.h"
+#include "CMainFrame.h"
+#include "CRecentFileList.h"
+#include "LogWindow.h"
+#include "ProgramTestSupport.h"
+#include "SettingsStore.h"
+
+#include "Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <filesystem>
+#include <memory>
+
+class RecordingTimer final : public IEventTimer {
+public:
+    bool StartAt(const COleDateTime& t) override {
+        target = t;
+        armed = true;
+        ++starts;
+        return true;
+    }
+    void Stop() override { armed = false; }
+    COleDateTime target;
+    bool armed = false;
+    int starts = 0;
+};
+
+class FrameFixture : public ::testing::Test {
+protected:
+    FrameFixture()
+        : folder(MakeTempFolder("frame")), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
+          settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
+          secrets(folder + "/password"), store(settings, secrets), recent(settings),
+          ui(prompter, store, recent, beep, shuttingDown), doc(ui, timer, windows) {
+        doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
+        frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
+                                             settings, store, CMainFrame::AppCommands{}, &shuttingDown);
+        ui.SetFrame(frame.get());
+        doc.OnNewDocument();
+        frame->InitialUpdate();
+    }
+    ~FrameFixture() override {
+        ui.SetFrame(nullptr);
+        frame.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // As read from a file: the lists show it after the next initial update.
+    CAlarm& AddAlarm(const char* name, const COleDateTime& at, bool isTemplate = false) {
+        auto alarm = std::make_unique<CAlarm>();
+        alarm->name = name;
+        alarm->is_template = isTemplate;
+        alarm->chronos.BeginChange();
+        alarm->chronos.SetBase(at);
+        alarm->chronos.SetRepeat({Interval::Days, 1});
+        alarm->chronos.SetForever();
+        alarm->chronos.EndChange();
+        CAlarm& added = *alarm;
+        AlarmList list;
+        list.push_back(std::move(alarm));
+        doc.AppendLoaded(std::move(list));
+        return added;
+    }
+
+    std::string folder;
+    ManualClock clock;
+    ScopedClock scoped;
+    QSettings settings;
+    Brask::FileSecretStore secrets;
+    Brask::SettingsStore store;
+    CRecentFileList recent;
+    ScriptedPrompter prompter;
+    bool beep = false;
+    bool shuttingDown = false;
+    CDocumentUi ui;
+    RecordingTimer timer;
+    NoEventWindows windows;
+    Brask::Options options;
+    Orrin::LogWindow log;
+    AlarmViewPaneFactory panes;
+    CAlarmDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
