@@ -137,8 +137,8 @@ bool Load(const std::string& path, AlarmList& alarms, CollectingSink& sink, std:
     }
     if (LegacyFile::IsLegacyPath(path)) {
         LegacyDocument document;
-        CollectingSink ignored; // the rejection is reported once, by the caller
-        return LegacyFile::Read(path, alarms, document, ignored, &reason);
+        // A rejection is reported once, by the caller, which drops the sink's lines then.
+        return LegacyFile::Read(path, alarms, document, sink, &reason);
     }
     return AlarmFile::ReadFromXML(alarms, path, sink, &reason);
 }

@@ -266,6 +266,8 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
         RecordingMessageSink reported;
         std::string reason;
         if (LegacyFile::Read(path, m_alarms, m_legacy, reported, &reason)) {
+            for (const UserMessage& m : reported.messages) // the values the conversion replaced
+                m_ui.ShowMessage(m);
             m_modified = true;
             m_ui.SetMruFile(path);
             std::error_code error;

@@ -54,15 +54,18 @@ using Progress = std::function<void(int done, int total)>;
 bool IsLegacyPath(const std::string& path);
 
 // Appends the file's alarms and sets the workday calendar; throws ArchiveError.
-void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document,
+// A value that an alarm file could not hold (a date out of range, a number
+// outside its enumeration) is replaced as the alarm file's reader would
+// replace it; replacements the user must know of are reported to messages.
+void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
                   const Progress& progress = {});
 // One alarm record of the given class schema; throws ArchiveError.
-void ReadAlarm(CArchiveReader& ar, std::uint16_t version, CAlarm& alarm);
-void ReadSchedule(CArchiveReader& ar, std::uint16_t version, Chronos& chronos);
+void ReadAlarm(CArchiveReader& ar, std::uint16_t version, CAlarm& alarm, IMessageSink& messages);
 void ReadCalendar(CArchiveReader& ar, std::uint16_t documentVersion);
 
 // The whole file: false, with nothing appended, when it cannot be read or is
 // damaged ("Unexpected file format." is shown); error receives the reason.
+// Replaced values are reported to messages whether or not the file is read.
 bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
           std::string* error = nullptr, const Progress& progress = {});
 bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,

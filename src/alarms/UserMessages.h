@@ -13,6 +13,7 @@ namespace Strings {
 constexpr int kNewAlarmName = 500;         // "(New Alarm)"
 constexpr int kInvalidDateFormat = 504;    // "%1 is an invalid date format."
 constexpr int kApplicationMissing = 1607;  // "Alarm \"%1\" specifies an application that does not exist: ..."
+constexpr int kInvalidValueReplaced = 505; // "Alarm \"%1\": %2 is not valid; %3 instead."
 constexpr int kIncorrectSchema = -1;       // "%1 contains an incorrect schema."
 constexpr int kUnknownAlarmReadError = -2; // "Unknown error occurred when reading an alarm from the file."
 constexpr int kUnexpectedFileFormat = -3;  // "Unexpected file format."
