@@ -93,8 +93,22 @@ bool ParseOptions(const std::vector<std::string>& args, const std::map<std::stri
     return true;
 }
 
+// "Now" is the tool's to set (--now, the simulation); the milliseconds are
+// real, so that every search budget bounds a slow schedule as in the program.
+class CliClock final : public IClock {
+public:
+    explicit CliClock(COleDateTime now) : m_now(now) {}
+    COleDateTime Now() const override { return m_now; }
+    std::int64_t TickMs() const override { return m_system.TickMs(); }
+    void Set(const COleDateTime& now) { m_now = now; }
+
+private:
+    COleDateTime m_now;
+    SystemClock m_system;
+};
+
 // --now sets the clock; --count (default 10) the number of events.
-bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, ManualClock& clock,
+bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, CliClock& clock,
                      long long& count, std::string& problem) {
     if (options.count("--count") && (!ParseInt(options["--count"][0], count) || count < 0)) {
         problem = "--count takes a whole number";
@@ -204,7 +218,7 @@ int List(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Upcoming(const std::vector<std::string>& args, ManualClock& clock) {
+int Upcoming(const std::vector<std::string>& args, CliClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
@@ -276,7 +290,7 @@ private:
     bool m_snooze;
 };
 
-int Simulate(const std::vector<std::string>& args, ManualClock& clock) {
+int Simulate(const std::vector<std::string>& args, CliClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
@@ -341,7 +355,7 @@ int Convert(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Preview(const std::vector<std::string>& args, ManualClock& clock) {
+int Preview(const std::vector<std::string>& args, CliClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> positional;
     std::string problem;
@@ -430,7 +444,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // "Now" is read through one clock; --now sets it.
-    ManualClock clock(COleDateTime::GetCurrentTime());
+    CliClock clock(COleDateTime::GetCurrentTime());
     ScopedClock scoped(clock);
     if (command == "check") return Check(rest);
     if (command == "list") return List(rest);
