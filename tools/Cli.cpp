@@ -102,7 +102,7 @@ bool ParseOptions(const std::vector<std::string>& args, const std::map<std::stri
 }
 
 // --now sets the clock; --count (default 10) the number of events.
-bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, ManualClock& clock,
+bool ReadNowAndCount(std::map<std::string, std::vector<std::string>>& options, FixedNowClock& clock,
                      long long& count, std::string& problem) {
     if (options.count("--count") && (!ParseInt(options["--count"][0], count) || count < 0)) {
         problem = "--count takes a whole number";
@@ -139,8 +139,8 @@ bool Load(const std::string& path, AlarmList& alarms, IMessageSink& sink, std::s
     }
     if (LegacyFile::IsLegacyPath(path)) {
         LegacyDocument document;
-        NullMessageSink ignored; // the rejection is reported once, by the caller
-        return LegacyFile::Read(path, alarms, document, ignored, &reason);
+        // A rejection is reported once, by the caller, which drops the sink's lines then.
+        return LegacyFile::Read(path, alarms, document, sink, &reason);
     }
     return AlarmFile::ReadFromXML(alarms, path, sink, &reason);
 }
@@ -206,7 +206,7 @@ int List(const Io& io, const std::vector<std::string>& args) {
     return 0;
 }
 
-int Upcoming(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+int Upcoming(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
@@ -265,7 +265,7 @@ private:
     bool m_snooze;
 };
 
-int Simulate(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+int Simulate(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
@@ -330,7 +330,7 @@ int Convert(const Io& io, const std::vector<std::string>& args) {
     return 0;
 }
 
-int Preview(const Io& io, const std::vector<std::string>& args, ManualClock& clock) {
+int Preview(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> positional;
     std::string problem;
@@ -419,7 +419,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 0;
     }
     // "Now" is read through one clock; --now sets it.
-    ManualClock clock(COleDateTime::GetCurrentTime());
+    FixedNowClock clock(COleDateTime::GetCurrentTime());
     ScopedClock scoped(clock);
     if (command == "check") return Check(io, rest);
     if (command == "list") return List(io, rest);

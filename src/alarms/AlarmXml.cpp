@@ -125,7 +125,7 @@ void CAlarm::WriteXml(Xml::Writer& out) const {
     out.Attribute("transparency", static_cast<int>(event_window.transparency));
     out.Open("animation");
     out.Attribute("type", Keyword(kAnimationNames, event_window.animation_type));
-    out.Attribute("duration_ms", event_window.animation_duration_ms);
+    out.UnsignedAttribute("duration_ms", event_window.animation_duration_ms);
     out.Close();
     out.Close();
 
@@ -137,8 +137,8 @@ void CAlarm::WriteXml(Xml::Writer& out) const {
     out.Attribute("type", Keyword(kMediaNames, media.type));
     out.Attribute("repeat", YesNo(media.repeat));
     out.Open("beep");
-    out.Attribute("frequency_hz", media.frequency_hz);
-    out.Attribute("duration_ms", media.duration_ms);
+    out.UnsignedAttribute("frequency_hz", media.frequency_hz);
+    out.UnsignedAttribute("duration_ms", media.duration_ms);
     out.Close();
     if (!media.file.empty()) out.TextElement("file", media.file);
     out.Close();
@@ -192,12 +192,14 @@ void CAlarm::ReadXml(const XMLElement& element, IMessageSink& messages, Applicat
     }
     if (const XMLElement* e = child[kName]) name = Xml::Text(e);
     message = Xml::Text(child[kMessage]);
-    if (const XMLElement* rtf = child[kMessageRtf])
-        message_rtf = Xml::Text(rtf);
-    else if (!message.empty())
-        message_rtf = PlainTextToRtf(message);
+    if (const XMLElement* rtf = child[kMessageRtf]) message_rtf = Xml::Text(rtf);
+    // The writer leaves out an empty text, so an empty one is read as a missing one.
+    if (message_rtf.empty() && !message.empty()) message_rtf = PlainTextToRtf(message);
 
-    if (const XMLElement* c = child[kChronos]) ReadChronosXml(*c, chronos, messages);
+    if (const XMLElement* c = child[kChronos])
+        ReadChronosXml(*c, chronos, messages);
+    else
+        chronos.CalcPostOffset(); // the default schedule, computed as a read one is
 
     if (const XMLElement* original = child[kDatetimeOriginal]) {
         datetime_original = ParseFileDateTime(Xml::Text(original));

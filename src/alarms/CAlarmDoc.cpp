@@ -291,6 +291,8 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
         FileNew();
         return false;
     }
+    for (const UserMessage& m : reported.messages) // the values the conversion replaced
+        m_ui.ShowMessage(m);
     m_modified = true;
     m_ui.SetMruFile(path);
     // The converted alarms are open either way; only the old file's new name is at stake.

@@ -2,6 +2,7 @@
 
 #include "TextCodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 const std::uint8_t* CArchiveReader::Take(std::uint64_t n) {
@@ -67,15 +68,18 @@ std::string CArchiveReader::String() {
             if (length == 0xFFFFFFFF) length = QWord();
         }
     }
+    // A NUL character ends the text wherever the text is used; the alarm file cannot hold one.
     if (!wide) {
         const std::uint8_t* p = Take(length);
-        return TextCodec::Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p), length));
+        std::string_view bytes(reinterpret_cast<const char*>(p), length);
+        return TextCodec::Cp1252ToUtf8(bytes.substr(0, bytes.find('\0')));
     }
     const std::size_t units = CheckedCount(length, 2);
     const std::uint8_t* p = Take(units * 2);
     std::u16string text(units, u'\0');
     for (std::size_t i = 0; i < units; ++i)
         text[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    text.erase(std::min(text.size(), text.find(u'\0')));
     return TextCodec::Utf16ToUtf8(text);
 }
 

@@ -116,7 +116,7 @@ void WriteChronosXml(Xml::Writer& out, const Chronos& c) {
     case DTDuration::Instances:
         out.Open("duration");
         out.Attribute("type", "instances");
-        out.Attribute("number", static_cast<unsigned>(c.GetNumber()));
+        out.UnsignedAttribute("number", static_cast<std::uint32_t>(c.GetNumber()));
         out.Close();
         break;
     case DTDuration::Until:

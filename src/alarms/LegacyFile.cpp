@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "WorkdayCalendar.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -52,13 +53,63 @@ LegacyListBlock ReadListBlock(CArchiveReader& ar) {
     return block;
 }
 
-} // namespace
+// Values the alarm file cannot hold, replaced as its reader would replace
+// them: those the user must know of are reported, the others logged.
+class Repairs {
+public:
+    Repairs(IMessageSink& messages, const std::string& alarmName) : m_messages(messages), m_name(alarmName) {}
 
-void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c) {
+    // "Alarm "Tea": <what> is not valid; <instead> instead."
+    void Report(const std::string& what, const std::string& instead) {
+        const std::string text =
+            "Alarm \"" + m_name + "\": " + what + " is not valid; " + instead + " instead.";
+        Brask::LogPrintf("\t%s", text.c_str());
+        m_messages.Show({Strings::kInvalidValueReplaced, text, MessageIcon::Warning});
+    }
+    // A number outside its enumeration reads as the alarm file reads an unknown keyword.
+    template <typename E>
+    E Enumerated(std::int64_t value, std::int64_t count, E fallback, const char* field) {
+        if (value >= 0 && value < count) return static_cast<E>(value);
+        Brask::LogPrintf("\tAlarm \"%s\": %s %lld is unknown; the default is used.", m_name.c_str(), field,
+                         static_cast<long long>(value));
+        return fallback;
+    }
+    // An unknown unit is minutes, as an unknown unit name in the alarm file.
+    Interval Unit(Interval interval, const char* field) {
+        interval.type = Enumerated(interval.type, 8, Interval::Minutes, field);
+        return interval;
+    }
+
+private:
+    IMessageSink& m_messages;
+    const std::string& m_name;
+};
+
+// A date-time of the schedule that has no text form gets the alarm file's replacement.
+COleDateTime ValidBase(const COleDateTime& t, Repairs& repairs) {
+    if (t.IsValid()) return t;
+    repairs.Report("the event date", "the current time is used");
+    return COleDateTime::GetCurrentTime();
+}
+
+// A time-window bound that the alarm file could not hold gets the default
+// bound; the user hears of it when the window is in use.
+COleDateTime ValidBound(const COleDateTime& t, const char* which, const char* fallback, bool inUse,
+                        Repairs& repairs) {
+    if (t.IsValid()) return t;
+    if (inUse)
+        repairs.Report(std::string("the time window's ") + which + " time",
+                       std::string(fallback) + " is used");
+    COleDateTime bound;
+    bound.SetTime(std::stoi(fallback), std::stoi(fallback + 3), 0);
+    return bound;
+}
+
+void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c, Repairs& repairs) {
     if (v >= 19) {
-        c.SetBase(ar.DateTime());
+        c.SetBase(ValidBase(ar.DateTime(), repairs));
         c.SetFoundEvent(ar.Word() != 0);
-        c.SetRepeat(ar.ReadInterval());
+        c.SetRepeat(repairs.Unit(ar.ReadInterval(), "repetition unit"));
         const std::uint32_t weekdays = ar.DWord();
         const std::uint32_t months = ar.DWord();
         const std::uint32_t weeks = ar.DWord();
@@ -70,23 +121,25 @@ void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c) {
             c.SetWeekOfMonth(i, (weeks >> i) & 1u);
         if (v >= 20) {
             c.SetTimeRestriction(ar.Word() != 0);
-            c.SetBegin(ar.DateTime());
-            c.SetEnd(ar.DateTime());
+            c.SetBegin(ValidBound(ar.DateTime(), "begin", "08:00", c.GetTimeRestriction(), repairs));
+            c.SetEnd(ValidBound(ar.DateTime(), "end", "17:00", c.GetTimeRestriction(), repairs));
         }
         c.SetPostOffset(ar.DateTime());
-        c.SetWorkdayLimit(static_cast<DTOffset::EWorkdayLimit>(ar.Word()));
-        c.SetOffset(ar.ReadInterval());
+        c.SetWorkdayLimit(repairs.Enumerated(ar.Word(), 5, DTOffset::AnyDay, "workday limit"));
+        c.SetOffset(repairs.Unit(ar.ReadInterval(), "offset unit"));
         c.CalcPostOffset();
-        const auto type = static_cast<DTDuration::EDurationType>(ar.Word());
+        const auto type = repairs.Enumerated(ar.Word(), 4, DTDuration::DurationNone, "duration type");
         const std::int32_t number = ar.Int32();
         c.SetDuration(type, number, ar.DateTime());
         if (number == 0) c.SetNone();
-        c.SetSnoozeInterval(ar.ReadInterval());
-        c.SetSnoozeExpiration(ar.DateTime());
+        c.SetSnoozeInterval(repairs.Unit(ar.ReadInterval(), "snooze unit"));
+        COleDateTime expiration = ar.DateTime();
+        if (!expiration.IsValid()) expiration = COleDateTime::Null();
+        c.SetSnoozeExpiration(expiration);
         return;
     }
 
-    const COleDateTime base = ar.DateTime();
+    const COleDateTime base = ValidBase(ar.DateTime(), repairs);
     c.SetBase(v <= 14 ? TruncateSeconds(base) : base);
     for (int i = 0; i < 7; ++i)
         c.SetWeekday(i, ar.Int32() != 0);
@@ -107,13 +160,14 @@ void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c) {
         else
             c.SetDuration(DTDuration::Instances, count, today);
     } else {
-        const auto type = static_cast<DTDuration::EDurationType>(ar.Word());
+        const auto type = repairs.Enumerated(ar.Word(), 4, DTDuration::DurationNone, "duration type");
         const std::uint16_t number = ar.Word();
         c.SetDuration(type, number, ar.DateTime());
     }
 
     const std::uint16_t magnitude = ar.Word();
-    c.SetRepeat(Interval(static_cast<Interval::EInterval>(ar.Word()), magnitude));
+    c.SetRepeat(
+        repairs.Unit(Interval(static_cast<Interval::EInterval>(ar.Word()), magnitude), "repetition unit"));
 
     if (v >= 10 && v <= 14) {
         const std::uint16_t value = ar.Word();
@@ -123,18 +177,29 @@ void ReadSchedule(CArchiveReader& ar, std::uint16_t v, Chronos& c) {
     } else if (v >= 15) {
         const std::int32_t offset = ar.Int32();
         const std::uint16_t field = ar.Word();
-        const auto unit =
-            v <= 15 ? (field ? Interval::Workdays : Interval::Days) : static_cast<Interval::EInterval>(field);
+        const auto unit = v <= 15 ? (field ? Interval::Workdays : Interval::Days)
+                                  : repairs.Enumerated(field, 8, Interval::Minutes, "offset unit");
         c.SetOffset(Interval(unit, offset));
     }
-    if (v >= 18) c.SetWorkdayLimit(static_cast<DTOffset::EWorkdayLimit>(ar.Word()));
+    if (v >= 18) c.SetWorkdayLimit(repairs.Enumerated(ar.Word(), 5, DTOffset::AnyDay, "workday limit"));
     c.SetFoundEvent(true);
     c.CalcPostOffset();
 
     const std::uint16_t snooze = ar.Word();
-    const auto snoozeUnit = v >= 9 ? static_cast<Interval::EInterval>(ar.Word()) : Interval::Minutes;
+    const auto snoozeUnit =
+        v >= 9 ? repairs.Enumerated(ar.Word(), 8, Interval::Minutes, "snooze unit") : Interval::Minutes;
     c.SetSnoozeInterval(Interval(snoozeUnit, snooze));
 }
+
+// The end date of an "until" repetition that the alarm file could not hold:
+// its reader would repeat for ever.
+void RepairUntil(Chronos& c, Repairs& repairs) {
+    if (c.GetDurationType() != DTDuration::Until || c.GetUntil().IsValid()) return;
+    repairs.Report("the last date of the repetition", "it repeats for ever");
+    c.SetForever();
+}
+
+} // namespace
 
 void ReadCalendar(CArchiveReader& ar, std::uint16_t d) {
     WorkdayCalendar& calendar = WorkdayCalendar::Instance();
@@ -156,7 +221,7 @@ void ReadCalendar(CArchiveReader& ar, std::uint16_t d) {
     calendar.RecalcAll();
 }
 
-void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
+void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a, IMessageSink& messages) {
     Brask::LogPrintf("alarm archive version = %u, THIS_VERSION = %u", v, CAlarm::kVersion);
     if (v < 3 || v > 30) throw ArchiveError(ArchiveError::BadSchema, "alarm version " + std::to_string(v));
     if (v == 3) ar.Word();
@@ -170,14 +235,16 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
     if (v >= 9) {
         a.message_rtf = ar.ByteArray();
         a.message_rtf.erase(std::min(a.message_rtf.size(), a.message_rtf.find('\0')));
-    } else {
-        a.message_rtf = PlainTextToRtf(a.message);
     }
+    // Without rich text the message gets it from its plain text, as in the alarm file.
+    if (a.message_rtf.empty() && !a.message.empty()) a.message_rtf = PlainTextToRtf(a.message);
 
-    ReadSchedule(ar, v, a.chronos);
+    Repairs repairs(messages, a.name);
+    ReadSchedule(ar, v, a.chronos, repairs);
+    RepairUntil(a.chronos, repairs);
 
     if (v >= 19) {
-        a.snooze_recent = ar.ReadInterval();
+        a.snooze_recent = repairs.Unit(ar.ReadInterval(), "snooze unit");
         if (a.snooze_recent.magnitude == 0) a.snooze_recent.magnitude = 10;
     }
     if (v <= 5) {
@@ -197,15 +264,16 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
 
     a.event_window.display = ar.Int32() != 0;
     if (v >= 9) {
-        a.event_window.position = static_cast<CAlarm::EPosition>(ar.Word());
-        a.event_window.size = static_cast<CAlarm::ESize>(ar.Word());
+        a.event_window.position =
+            repairs.Enumerated(ar.Word(), 13, CAlarm::PositionCenterOfScreen, "position");
+        a.event_window.size = repairs.Enumerated(ar.Word(), 4, CAlarm::SizeSmall, "window size");
     } else {
         a.event_window.position = CAlarm::PositionDefault;
         a.event_window.size = CAlarm::SizeSmall;
     }
     a.event_window.transparency = v >= 16 ? ar.Byte() : 255;
     if (v >= 21) {
-        a.event_window.animation_type = static_cast<CAlarm::EAnimation>(ar.Word());
+        a.event_window.animation_type = repairs.Enumerated(ar.Word(), 7, CAlarm::AnimationNone, "animation");
         a.event_window.animation_duration_ms = static_cast<std::uint32_t>(ar.Int32());
     }
     if (v >= 22) {
@@ -222,7 +290,7 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
         a.media.file = ar.String();
         a.media.type = type == 1 ? CAlarm::MediaBeep : type == 2 ? CAlarm::MediaFile : CAlarm::MediaNone;
     } else {
-        a.media.type = static_cast<CAlarm::EMedia>(ar.Word());
+        a.media.type = repairs.Enumerated(ar.Word(), 3, CAlarm::MediaBeep, "media type");
         if (v >= 19) {
             a.media.frequency_hz = ar.DWord();
             a.media.duration_ms = ar.DWord();
@@ -241,7 +309,8 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
     if (v <= 18) {
         std::uint16_t magnitude = ar.Word();
         if (magnitude == 0) magnitude = 10;
-        const auto unit = v >= 9 ? static_cast<Interval::EInterval>(ar.Word()) : Interval::Minutes;
+        const auto unit =
+            v >= 9 ? repairs.Enumerated(ar.Word(), 8, Interval::Minutes, "snooze unit") : Interval::Minutes;
         a.snooze_recent = Interval(unit, magnitude);
         // The schedule's snooze time.
         COleDateTime expiration = ar.DateTime();
@@ -261,21 +330,24 @@ void ReadAlarm(CArchiveReader& ar, std::uint16_t v, CAlarm& a) {
     }
     if (v >= 13) a.delete_when_inactive = ar.Int32() != 0;
     if (v >= 19) {
-        a.expiration = ar.ReadInterval();
+        a.expiration = repairs.Unit(ar.ReadInterval(), "expiration unit");
     } else if (v >= 14) {
         const std::uint16_t magnitude = ar.Word();
-        a.expiration = Interval(static_cast<Interval::EInterval>(ar.Word()), magnitude);
+        a.expiration =
+            repairs.Unit(Interval(static_cast<Interval::EInterval>(ar.Word()), magnitude), "expiration unit");
     } else {
         a.expiration = Interval(Interval::Days, 0);
     }
     if (v >= 23) {
         a.speech.text = ar.String();
         a.speech.voice = ar.String();
-        a.speech.volume = ar.Byte();
+        // The alarm file's volume is 1 to 100.
+        a.speech.volume = std::clamp<std::uint8_t>(ar.Byte(), 1, 100);
     }
 }
 
-void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, const Progress& progress) {
+void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, IMessageSink& messages,
+                  const Progress& progress) {
     Brask::LogInOut scope("CAlarmDoc::Serialize(read)");
     const std::uint16_t v = ar.Word();
     doc.version = v;
@@ -331,7 +403,7 @@ void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& doc, co
                 continue;
             }
             auto alarm = std::make_unique<CAlarm>();
-            ReadAlarm(ar, *schema, *alarm);
+            ReadAlarm(ar, *schema, *alarm, messages);
             alarms.push_back(std::move(alarm));
         }
     } catch (...) {
@@ -349,7 +421,7 @@ bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, Legacy
     const std::size_t before = alarms.size();
     try {
         CArchiveReader ar(data, size);
-        ReadDocument(ar, alarms, document, progress);
+        ReadDocument(ar, alarms, document, messages, progress);
         return true;
     } catch (const std::exception& fault) {
         alarms.resize(before);

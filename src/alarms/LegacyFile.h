@@ -54,11 +54,13 @@ using Progress = std::function<void(int done, int total)>;
 bool IsLegacyPath(const std::string& path);
 
 // Appends the file's alarms and sets the workday calendar; throws ArchiveError.
-void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document,
+// A value that an alarm file could not hold (a date out of range, a number
+// outside its enumeration) is replaced as the alarm file's reader would
+// replace it; replacements the user must know of are reported to messages.
+void ReadDocument(CArchiveReader& ar, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
                   const Progress& progress = {});
 // One alarm record of the given class schema; throws ArchiveError.
-void ReadAlarm(CArchiveReader& ar, std::uint16_t version, CAlarm& alarm);
-void ReadSchedule(CArchiveReader& ar, std::uint16_t version, Chronos& chronos);
+void ReadAlarm(CArchiveReader& ar, std::uint16_t version, CAlarm& alarm, IMessageSink& messages);
 void ReadCalendar(CArchiveReader& ar, std::uint16_t documentVersion);
 
 // The file's bytes; false when it cannot be opened or read to the end, with
@@ -66,6 +68,7 @@ void ReadCalendar(CArchiveReader& ar, std::uint16_t documentVersion);
 [[nodiscard]] bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 // The whole file: false, with nothing appended, when it cannot be read or is
 // damaged ("Unexpected file format." is shown); error receives the reason.
+// Replaced values are reported to messages whether or not the file is read.
 [[nodiscard]] bool Read(const std::string& path, AlarmList& alarms, LegacyDocument& document, IMessageSink& messages,
           std::string* error = nullptr, const Progress& progress = {});
 [[nodiscard]] bool Parse(const std::uint8_t* data, std::size_t size, AlarmList& alarms, LegacyDocument& document,

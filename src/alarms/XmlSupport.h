@@ -3,6 +3,7 @@
 
 #include "Interval.h"
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -77,12 +78,19 @@ public:
     void Attribute(const char* name, const char* value) { m_printer.PushAttribute(name, value); }
     void Attribute(const char* name, int value) { m_printer.PushAttribute(name, value); }
     void Attribute(const char* name, unsigned value) { m_printer.PushAttribute(name, value); }
+    // An unsigned field, in the form the reader parses every number: a signed
+    // 32-bit integer. Above 2^31 - 1 (only an older file converted or a
+    // hand-made one holds such values) the same bits are written as a negative number.
+    void UnsignedAttribute(const char* name, std::uint32_t value) {
+        m_printer.PushAttribute(name, static_cast<int>(value));
+    }
 
     void Text(const std::string& text) { m_printer.PushText(text.c_str(), false); }
     void Empty(const char* name) {
         Open(name);
         Close();
     }
+    // As escaped character data; a text of white space alone as a CDATA section.
     void TextElement(const char* name, const std::string& text);
     // As a CDATA section, unless the text holds the sequence that would end one.
     void CDataElement(const char* name, const std::string& text);

@@ -87,6 +87,7 @@ COleDateTime COleDateTime::FromOleDate(double dayNumber) {
     const double fraction = std::fabs(dayNumber - whole);
     const std::int64_t secondsOfDay = std::llround(fraction * kSecondsPerDay);
     t.m_seconds = static_cast<std::int64_t>(whole) * kSecondsPerDay + secondsOfDay;
+    if (!t.IsInRange()) t.m_status = invalid;
     return t;
 }
 

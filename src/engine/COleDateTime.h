@@ -23,6 +23,9 @@ public:
     enum DateTimeStatus { valid = 0, invalid = 1, null = 2 };
 
     static constexpr std::int64_t kSecondsPerDay = 86400;
+    // Serial days of 100-01-01 and 9999-12-31: the years a value can be written and read back in.
+    static constexpr std::int64_t kFirstSerialDay = -657434;
+    static constexpr std::int64_t kLastSerialDay = 2958465;
 
     COleDateTime() = default; // 1899-12-30 00:00, valid
     COleDateTime(int year, int month, int day, int hour, int minute, int second) {
@@ -32,6 +35,7 @@ public:
     static COleDateTime GetCurrentTime();
     static COleDateTime Null();
     // The classic day number; the fraction is rounded to the nearest second.
+    // Invalid outside years 100 to 9999.
     static COleDateTime FromOleDate(double dayNumber);
     static COleDateTime FromSerialSeconds(std::int64_t seconds);
 
@@ -45,6 +49,12 @@ public:
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     bool IsValid() const { return m_status == valid; }
+    // Valid and within years 100 to 9999. Arithmetic may leave that range
+    // (the status stays valid); such a value has no text form.
+    bool IsInRange() const {
+        return IsValid() && m_seconds >= kFirstSerialDay * kSecondsPerDay &&
+               m_seconds < (kLastSerialDay + 1) * kSecondsPerDay;
+    }
 
     // -1 when the value is not valid.
     int GetYear() const;

@@ -51,13 +51,15 @@ private:
     std::int64_t m_msPerTickRead = 0;
 };
 
-// A fixed "now" with real milliseconds, so that the search budgets run as in
-// the program: for benchmarks and fuzzing, which must be repeatable.
+// A "now" that only moves when set, with real milliseconds, so that the search
+// budgets bound a slow schedule as in the program: for benchmarks and fuzzing,
+// which must be repeatable, and for belvane-cli's --now and simulation.
 class FixedNowClock final : public IClock {
 public:
     explicit FixedNowClock(COleDateTime now) : m_now(now) {}
     COleDateTime Now() const override { return m_now; }
     std::int64_t TickMs() const override { return m_system.TickMs(); }
+    void Set(const COleDateTime& now) { m_now = now; }
 
 private:
     COleDateTime m_now;

@@ -54,11 +54,15 @@ void DTDuration::NextInstance() {
 
 void DTDuration::CatchUp() {
     SkipUniformPastEvents();
+    SkipPeriodicPastEvents();
     // Each step is a bounded search, but a hand-made file can hold millions of
     // past events; the rest is caught up at the next call instead.
     const IClock& clock = GetClock();
     const std::int64_t start = clock.TickMs();
-    while (Repeats() && IsPast(event_datetime_post_offset) && clock.TickMs() - start < kCatchUpBudgetMs)
+    for (std::int64_t counted = 0;
+         counted < kCatchUpMaxEvents && Repeats() && IsPast(event_datetime_post_offset) &&
+         clock.TickMs() - start < kCatchUpBudgetMs;
+         ++counted)
         NextInstance();
 }
 
@@ -88,4 +92,42 @@ void DTDuration::SkipUniformPastEvents() {
     event_datetime_base += span;
     event_datetime_post_offset += span;
     if (duration_type == Instances) number -= static_cast<std::int32_t>(jump);
+}
+
+void DTDuration::SkipPeriodicPastEvents() {
+    // Without a count to keep, the past events of a repetition with a fixed
+    // period need not be visited one by one even under constraints, workday
+    // rules and offsets: the candidates for the base repeat every period, and
+    // every base far enough in the past (by the most an event can lie after
+    // its base) has its event in the past too, so counting events from a
+    // later candidate ends on the same next event. The jump leaves the base
+    // on a candidate before the current time and keeps the (past) event
+    // date-time, so the next NextInstance searches on from there.
+    if (!Repeats() || !found_event || duration_type == Instances || !IsPast(event_datetime_post_offset))
+        return;
+    std::int64_t period = 0;
+    switch (repeat.type) {
+    case Interval::Minutes:
+    case Interval::Hours:
+    case Interval::Days:
+        period = Interval(repeat.type, StepMagnitude()).GetSpan().GetTotalSeconds();
+        break;
+    case Interval::Weeks: // stepping through a week's days and on to its next week keeps the weekday
+        period = 7 * StepMagnitude() * COleDateTime::kSecondsPerDay;
+        break;
+    default:
+        return;
+    }
+    const std::optional<std::int64_t> delay = MaxDelaySeconds();
+    if (!delay || period <= 0) return;
+    COleDateTime limit = COleDateTime::GetCurrentTime();
+    // An until date ends the repetition at the first event on or after it: stay before it.
+    if (duration_type == Until && until - COleDateTimeSpan(0, 0, 0, 1) < limit)
+        limit = until - COleDateTimeSpan(0, 0, 0, 1);
+    const std::int64_t room = (limit - event_datetime_base).GetTotalSeconds() - *delay;
+    const std::int64_t jump = room / period - 1; // leave a step or two to NextInstance
+    if (jump < 1) return;
+    const COleDateTimeSpan span = COleDateTimeSpan::FromSeconds(jump * period);
+    if (span.GetStatus() != COleDateTimeSpan::valid) return;
+    event_datetime_base += span;
 }

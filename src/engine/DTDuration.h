@@ -45,8 +45,12 @@ public:
     void SetNumber(std::int32_t n) { number = n; }
     const COleDateTime& GetUntil() const { return until; }
 
+    // Most regular events one CatchUp counts one by one; the rest wait for the next call.
+    static constexpr std::int64_t kCatchUpMaxEvents = 100000;
+
 private:
     void SkipUniformPastEvents();
+    void SkipPeriodicPastEvents();
 
 protected:
     EDurationType duration_type = Instances;

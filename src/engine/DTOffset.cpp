@@ -4,13 +4,20 @@
 // move the event day by day without touching the base; the "next event"
 // modes run repetition searches until an event falls on the right kind of
 // day. Then the offset moves the result by a fixed span, or day by day while
-// counting workdays or non-workdays. Every loop here ends: the skip modes at
-// kLimitYears past the base's year or their wall-time budget; the day-by-day
-// walks as soon as the calendar shows that no day of the wanted kind can come
-// (no work weekday at all, or every weekday a work weekday and no listed
-// non-workday ahead), and a count backwards at the current time. A search that
-// gives up clears found_event, which the rest of the system treats as "no
-// further event".
+// counting workdays or non-workdays. Every loop here ends, and none takes
+// more steps than a few per listed non-workday and per week of the count:
+// - the skip modes at kLimitYears past the base's year or their wall-time
+//   budget, at once when no day of the wanted kind can come, and with one
+//   search per day of the wrong kind (the rest of that day's steps are passed);
+// - the day-by-day walks as soon as the calendar shows that no day of the
+//   wanted kind can come (no work weekday at all, or every weekday a work
+//   weekday and no listed non-workday ahead); where only listed days can be
+//   of the wanted kind, a walk jumps from one listed day to the next;
+// - counts pass whole weeks without a listed day in one step, and a count
+//   backwards ends at the current time.
+// A result outside years 100-9999 has no text form in the file; like a search
+// that gives up, it clears found_event, which the rest of the system treats
+// as "no event".
 
 #include "DTOffset.h"
 
@@ -55,6 +62,10 @@ void DTOffset::CalcPostOffset() {
     if (found_event && p.IsValid()) {
         const bool applyOffset = ApplyWorkdayLimit(p);
         if (applyOffset) ApplyOffset(p);
+        if (!p.IsInRange()) found_event = false;
+        // A search that gave up leaves the event at its base, as reading the
+        // schedule back from a file computes it.
+        if (!found_event) p = event_datetime_base;
     }
     event_datetime_post_offset = p;
 }
@@ -67,13 +78,21 @@ bool DTOffset::ApplyWorkdayLimit(COleDateTime& p) {
     case OnlyWorkdaysNextWorkday:
     case NeverWorkdaysNextNonWorkday: {
         const bool wantWorkday = workday_limit == OnlyWorkdaysNextWorkday;
+        // With every weekday a work weekday only listed days are non-workdays:
+        // the walk goes from one to the next.
+        const bool onlyListed = !wantWorkday && calendar.CountWorkWeekdays() == 7;
         while (calendar.IsWorkday(p) != wantWorkday) {
             if (wantWorkday ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p)) {
                 found_event = false;
                 p = event_datetime_base;
                 break;
             }
-            p += kOneDay;
+            p += COleDateTimeSpan(onlyListed ? calendar.UnlistedDaysAfter(p) + 1 : 1, 0, 0, 0);
+            if (!p.IsInRange()) {
+                found_event = false;
+                p = event_datetime_base;
+                break;
+            }
         }
         return true;
     }
@@ -83,12 +102,22 @@ bool DTOffset::ApplyWorkdayLimit(COleDateTime& p) {
         const IClock& clock = GetClock();
         const std::int64_t start = clock.TickMs();
         const bool wantWorkday = workday_limit == OnlyWorkdaysNextEvent;
+        if (calendar.IsWorkday(p) != wantWorkday &&
+            (wantWorkday ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p))) {
+            found_event = false; // no event can ever fall on the wanted kind of day
+            return true;
+        }
+        const bool subDaily = repeat.type == Interval::Minutes || repeat.type == Interval::Hours;
         while (calendar.IsWorkday(p) != wantWorkday) {
             if (p.GetCivil().year > yearLimit) {
                 found_event = false;
-                break; // the offset is still applied
+                break;
             }
+            // Every step on this date falls on the same kind of day.
+            const COleDateTime lastEvent = event_datetime_base;
+            if (subDaily) SkipRestOfDay();
             NextEvent();
+            if (!found_event) event_datetime_base = lastEvent;
             p = event_datetime_base;
             if (!found_event) break;
             if (clock.TickMs() - start >= kLimitBudgetMs) {
@@ -123,7 +152,7 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
         return p > now ? ((p - now).GetTotalSeconds() + kDay - 1) / kDay - 1 : 0;
     };
     // Forward, a count that cannot end by the last representable day has no result.
-    const std::int64_t daysToLastDay = COleDateTime(9999, 12, 31, 0, 0, 0).GetSerialDay() - p.GetSerialDay();
+    const std::int64_t daysToLastDay = COleDateTime::kLastSerialDay - p.GetSerialDay();
     if (m < 0 && count > daysAfterNow()) {
         p -= COleDateTimeSpan(daysAfterNow() + 1, 0, 0, 0); // it ends at now, wherever the count was
         return;
@@ -133,31 +162,73 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
         return;
     }
     // Seven days hold each weekday once, so weeks without a listed
-    // non-workday hold a known number of the counted days: pass them in one step.
+    // non-workday hold a known number of the counted days: pass them in one
+    // step. When no weekday is of the counted kind, no unlisted day counts:
+    // pass all of them.
     const int perWeek = countWorkdays ? calendar.CountWorkWeekdays() : 7 - calendar.CountWorkWeekdays();
     for (std::int64_t i = 0; i < count;) {
-        if (perWeek > 0 && count - i > perWeek) {
-            const std::int64_t unlisted = m < 0 ? std::min(calendar.UnlistedDaysBefore(p), daysAfterNow())
-                                                : calendar.UnlistedDaysAfter(p);
+        if (m > 0 &&
+            (countWorkdays ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p + kOneDay))) {
+            found_event = false;
+            break;
+        }
+        const std::int64_t unlisted =
+            m < 0 ? std::min(calendar.UnlistedDaysBefore(p), daysAfterNow()) : calendar.UnlistedDaysAfter(p);
+        if (perWeek == 0 && unlisted > 0) {
+            // Forward, a listed day lies ahead (checked above), so the jump is finite.
+            p += COleDateTimeSpan(m < 0 ? -unlisted : unlisted, 0, 0, 0);
+        } else if (perWeek > 0 && count - i > perWeek && unlisted / 7 > 0) {
             const std::int64_t weeks = std::min((count - i - 1) / perWeek, unlisted / 7);
-            if (weeks > 0) {
-                p += COleDateTimeSpan(m < 0 ? -7 * weeks : 7 * weeks, 0, 0, 0);
-                i += weeks * perWeek;
-                continue;
-            }
+            p += COleDateTimeSpan(m < 0 ? -7 * weeks : 7 * weeks, 0, 0, 0);
+            i += weeks * perWeek;
+            continue;
         }
         if (m < 0) {
             p -= kOneDay;
             if (!(p > now)) break;
         } else {
-            if (countWorkdays ? !calendar.WorkdayCanFollow() : !calendar.NonWorkdayCanFollow(p + kOneDay)) {
-                found_event = false;
-                break;
-            }
             p += kOneDay;
         }
         if (calendar.IsWorkday(p) == countWorkdays) ++i;
+        if (!p.IsInRange()) {
+            found_event = false;
+            break;
+        }
     }
+}
+
+std::optional<std::int64_t> DTOffset::MaxDelaySeconds() const {
+    const WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    constexpr std::int64_t kDay = COleDateTime::kSecondsPerDay;
+    const auto listed = static_cast<std::int64_t>(calendar.GetNonWorkdayCount());
+    std::int64_t delay = 0;
+    switch (workday_limit) {
+    case OnlyWorkdaysNextWorkday:
+    case NeverWorkdaysNextNonWorkday: {
+        // A run of days of the other kind: a week at most, and a week more for
+        // each listed day that takes the place of the wanted one.
+        const int wanted = workday_limit == OnlyWorkdaysNextWorkday ? calendar.CountWorkWeekdays()
+                                                                    : 7 - calendar.CountWorkWeekdays();
+        if (wanted == 0) return std::nullopt;
+        delay += 7 * (1 + listed) * kDay;
+        break;
+    }
+    default: // the skip modes move the base itself, not the event away from it
+        break;
+    }
+    const std::int64_t m = offset.magnitude;
+    if (m > 0) {
+        if (offset.IsFixedLength()) {
+            delay += offset.GetSpan().GetTotalSeconds();
+        } else {
+            const int perWeek = offset.type == Interval::Workdays ? calendar.CountWorkWeekdays()
+                                                                  : 7 - calendar.CountWorkWeekdays();
+            if (perWeek == 0) return std::nullopt;
+            // Whole weeks for the count, one more for the start, one for each listed day it loses.
+            delay += 7 * ((m + perWeek - 1) / perWeek + 1 + listed) * kDay;
+        }
+    }
+    return delay;
 }
 
 void DTOffset::NextLaterEvent() {
@@ -175,7 +246,7 @@ void DTOffset::NextLaterEvent() {
         if (found_event && !(event_datetime_post_offset > remembered) &&
             (event_datetime_base.GetCivil().year > yearLimit || clock.TickMs() - start >= kSearchBudgetMs)) {
             event_datetime_base = savedBase;
-            event_datetime_post_offset = remembered;
+            event_datetime_post_offset = savedBase; // as CalcPostOffset leaves a failed search
             found_event = false;
         }
     } while (found_event && !(event_datetime_post_offset > remembered));

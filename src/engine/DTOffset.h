@@ -5,6 +5,8 @@
 
 #include "DTStepper.h"
 
+#include <optional>
+
 class WorkdayCalendar;
 
 class DTOffset : public DTStepper {
@@ -37,6 +39,10 @@ public:
     void NextLaterEvent();
     // Moves to the first event that is not in the past (no instance is counted).
     void SkipPast();
+    // How much later than its base an event can occur at most, in seconds,
+    // under the current limit, offset and calendar; nothing when no bound is
+    // known (only listed days can be of the wanted kind).
+    std::optional<std::int64_t> MaxDelaySeconds() const;
 
     const COleDateTime& GetPostOffset() const { return event_datetime_post_offset; }
     void SetPostOffset(const COleDateTime& t) { event_datetime_post_offset = t; }

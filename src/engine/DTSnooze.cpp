@@ -4,6 +4,9 @@
 
 void DTSnooze::Snooze(const Interval& interval) {
     snooze_expiration = RoundToMinute(COleDateTime::GetCurrentTime() + interval.GetSpan());
+    // Only a file's interval reaches past the year 9999: the snooze lasts to the last minute a file can hold.
+    if (snooze_expiration.IsValid() && !snooze_expiration.IsInRange())
+        snooze_expiration = COleDateTime(9999, 12, 31, 23, 59, 0);
     DropObsoleteSnooze();
 }
 

@@ -2,11 +2,12 @@
 //
 // NextEvent steps the base by the repetition interval until the constraints
 // allow it, bounded by the calendar (2 years ahead for minute and hour
-// repetitions, 10 otherwise) and by a 3000 ms budget of wall time. For minute
-// and hour repetitions without a time window, a step that lands on a
-// disallowed day jumps to that day's last step, so that a day which cannot
-// match costs one step instead of up to 1440. Month steps never clamp: a
-// month that lacks the base's day is skipped.
+// repetitions, 10 otherwise, and never past 9999-12-31, the last day a file
+// can hold) and by a 3000 ms budget of wall time. For minute and hour
+// repetitions a step that lands on a day the date constraints forbid jumps to
+// that day's last step, so that a day which cannot match costs one step
+// instead of up to 1440. Month steps never clamp: a month that lacks the
+// base's day is skipped.
 
 #include "DTStepper.h"
 
@@ -124,14 +125,15 @@ void DTStepper::NextEvent() {
     const bool subDaily = repeat.type == Interval::Minutes || repeat.type == Interval::Hours;
     const std::int64_t yearLimit = saved.GetCivil().year + (subDaily ? 2 : 10);
 
-    while (event_datetime_base.IsValid() && event_datetime_base.GetCivil().year <= yearLimit) {
+    while (event_datetime_base.IsInRange() && event_datetime_base.GetCivil().year <= yearLimit) {
         const COleDateTime before = event_datetime_base;
         Step();
         // Only workday units (never offered for repetition, but possible in a
         // hand-edited file) can fail to move on; such a search would never end.
         if (!(event_datetime_base > before)) break;
+        if (!event_datetime_base.IsInRange()) break;
         if (clock.TickMs() - start >= kSearchBudgetMs) break;
-        if (!time_restriction && subDaily && !IsAllowed()) SkipRestOfDay();
+        if (subDaily && !IsDateAllowed(event_datetime_base)) SkipRestOfDay();
         if (IsAllowed()) return;
     }
     event_datetime_base = saved;
@@ -152,6 +154,10 @@ bool DTStepper::IsAllowed(const COleDateTime& t) const {
             return false;
         }
     }
+    return IsDateAllowed(t);
+}
+
+bool DTStepper::IsDateAllowed(const COleDateTime& t) const {
     const bool weekdaysActive = WeekdaysActive();
     const bool weeksActive = WeeksOfMonthActive();
     const bool monthsActive = MonthsActive();

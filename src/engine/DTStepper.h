@@ -30,6 +30,8 @@ public:
     // The constraints applied to the base.
     bool IsAllowed() const { return IsAllowed(event_datetime_base); }
     bool IsAllowed(const COleDateTime& t) const;
+    // The weekday, week-of-month and month constraints alone: the same for every time of t's date.
+    bool IsDateAllowed(const COleDateTime& t) const;
 
     const COleDateTime& GetBase() const { return event_datetime_base; }
     void SetBase(const COleDateTime& base) { event_datetime_base = base; }
@@ -65,6 +67,9 @@ protected:
     std::int32_t StepMagnitude() const { return repeat.magnitude < 1 ? 1 : repeat.magnitude; }
     void StepMonths(std::int64_t k);
     void AddMonths(std::int64_t k);
+    // For minute and hour repetitions: moves the base to its last step on the
+    // same date (or a step before it), so that the next Step leaves the date.
+    void SkipRestOfDay();
 
     COleDateTime event_datetime_base;
     bool found_event = true;
@@ -78,5 +83,4 @@ protected:
 
 private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
-    void SkipRestOfDay();
 };

@@ -30,13 +30,8 @@ void WorkdayCalendar::AddNonWorkday(const COleDateTime& t) {
 bool WorkdayCalendar::IsWorkday(const COleDateTime& t) const {
     if (!t.IsValid()) return false;
     if (!IsWorkWeekday(t.GetDayOfWeek() - 1)) return false;
-    // The list is ascending, so the walk can stop at the first later date.
-    const COleDateTime d = DateOf(t);
-    for (const COleDateTime& entry : m_nonWorkdays) {
-        if (entry > d) return true;
-        if (entry == d) return false;
-    }
-    return true;
+    // The list is ascending: a search, as day-by-day walks ask this for every day.
+    return !std::binary_search(m_nonWorkdays.begin(), m_nonWorkdays.end(), DateOf(t));
 }
 
 bool WorkdayCalendar::NonWorkdayCanFollow(const COleDateTime& t) const {

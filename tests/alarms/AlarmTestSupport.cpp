@@ -1,5 +1,7 @@
 #include "AlarmTestSupport.h"
 
+#include "AlarmFile.h"
+
 #include <cstring>
 
 namespace {
@@ -30,6 +32,19 @@ std::unique_ptr<IEventWindow> FakeWindows::CreateEventWindow(const EventWindowRe
     auto state = std::make_shared<FakeWindowState>(FakeWindowState{request});
     windows.push_back(state);
     return std::make_unique<FakeWindow>(state);
+}
+
+void ExpectFileRoundTrip(const AlarmList& alarms, const std::string& context) {
+    SCOPED_TRACE(context);
+    const std::string text = AlarmFile::BuildXml(alarms);
+    AlarmList again;
+    RecordingMessageSink messages;
+    std::string error;
+    ASSERT_TRUE(AlarmFile::ParseXml(again, text.data(), text.size(), messages, &error)) << error;
+    for (const UserMessage& m : messages.messages)
+        EXPECT_EQ(m.stringId, Strings::kApplicationMissing) << m.text;
+    EXPECT_EQ(again.size(), alarms.size());
+    EXPECT_EQ(AlarmFile::BuildXml(again), text);
 }
 
 void ExpectSameAlarm(const CAlarm& a, const CAlarm& b, const std::string& context) {

@@ -11,6 +11,9 @@
 
 // Every stored value of two alarms is the same.
 void ExpectSameAlarm(const CAlarm& a, const CAlarm& b, const std::string& context = "");
+// The alarm file written from these alarms reads back without a message (but
+// for a missing program to run), and written again gives the same text.
+void ExpectFileRoundTrip(const AlarmList& alarms, const std::string& context = "");
 
 // An event window the test answers by hand.
 struct FakeWindowState {

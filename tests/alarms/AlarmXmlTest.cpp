@@ -165,6 +165,39 @@ line two</message></note>)"));
     EXPECT_NE(alarms[2]->message_rtf.find("line one\\par line two"), std::string::npos);
 }
 
+TEST_F(AlarmXml, WhatTheReaderAcceptsWritesOutAndReadsBackTheSame) {
+    // Values only a hand-made file holds; the written file must read them back
+    // as they were read, without a message.
+    SetNow("2024-05-06 08:00:00");
+    const AlarmList alarms = Read(File(
+        R"(<alarm version="30"><name>big numbers</name>
+             <chronos><event_datetime_base>6 May 2024 09:00</event_datetime_base>
+               <duration type="instances" number="-3"/></chronos>
+             <event_window><animation duration_ms="-1"/></event_window>
+             <media><beep frequency_hz="0xB2D05E00" duration_ms="-2"/></media></alarm>
+           <alarm version="30"><name>empty rich text</name><message>Hot</message><message_rtf/></alarm>
+           <alarm version="30"><name>no schedule</name>
+             <run><application><![CDATA[  ]]></application><arguments><![CDATA[
+
+]]></arguments></run></alarm>)"));
+    ASSERT_EQ(alarms.size(), 3u);
+    EXPECT_EQ(alarms[2]->run.application, "  "); // white space alone survives too
+    EXPECT_EQ(alarms[0]->chronos.GetNumber(), -3);
+    EXPECT_EQ(alarms[0]->event_window.animation_duration_ms, 4294967295u);
+    EXPECT_EQ(alarms[0]->media.frequency_hz, 3000000000u);
+    EXPECT_EQ(alarms[0]->media.duration_ms, 4294967294u);
+    // An empty text reads like a missing one: the writer never writes an empty one.
+    EXPECT_EQ(alarms[1]->message_rtf, PlainTextToRtf("Hot"));
+    // The default schedule is computed as a read one is.
+    EXPECT_EQ(alarms[2]->chronos.GetPostOffset(), alarms[2]->chronos.GetBase());
+    EXPECT_TRUE(messages.messages.empty());
+    ExpectFileRoundTrip(alarms);
+    const AlarmList back = RoundTrip(alarms);
+    ASSERT_EQ(back.size(), alarms.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        ExpectSameAlarm(*alarms[i], *back[i]);
+}
+
 TEST_F(AlarmXml, BadAlarmsAreDroppedAndTheRestRead) {
     SetNow("2024-05-06 08:00:00");
     const AlarmList alarms = Read(File(R"(<alarm><name>no version</name></alarm>

@@ -22,19 +22,28 @@ struct Record {
     std::string application = "/bin/true";
     COleDateTime original = DT("2024-05-06 10:15:42");
     std::int32_t originalStatus = 0;
+    // Values a damaged or hand-made record may hold.
+    std::int32_t baseStatus = 0;
+    std::uint16_t timeRestriction = 0;
+    COleDateTime begin = DT("1899-12-30 08:00"), end = DT("1899-12-30 17:00");
+    std::int32_t beginStatus = 0, endStatus = 0;
+    std::uint16_t workdayLimit = 0;
+    std::int32_t untilStatus = 0;
+    std::uint16_t position = 6, size = 2, animation = 1, mediaType = 2;
+    std::uint8_t volume = 70;
 };
 
 void WriteSchedule(ArchiveBuilder& b, std::uint16_t v, const Record& r) {
     if (v >= 19) {
-        b.DateTime(r.base).Word(1).Interval(r.repeatUnit, r.repeatMagnitude);
+        b.DateTime(r.base, r.baseStatus).Word(1).Interval(r.repeatUnit, r.repeatMagnitude);
         b.DWord(0x22).DWord(0).DWord(0); // Monday and Friday
-        if (v >= 20) b.Word(0).DateTime(DT("1899-12-30 08:00")).DateTime(DT("1899-12-30 17:00"));
-        b.DateTime(r.base).Word(0).Interval(Interval::Days, 0);
-        b.Word(r.durationType).Int32(r.number).DateTime(DT("2030-01-01"));
+        if (v >= 20) b.Word(r.timeRestriction).DateTime(r.begin, r.beginStatus).DateTime(r.end, r.endStatus);
+        b.DateTime(r.base).Word(r.workdayLimit).Interval(Interval::Days, 0);
+        b.Word(r.durationType).Int32(r.number).DateTime(DT("2030-01-01"), r.untilStatus);
         b.Interval(r.snoozeUnit, r.snoozeMagnitude).DateTime(COleDateTime(), 2);
         return;
     }
-    b.DateTime(r.base);
+    b.DateTime(r.base, r.baseStatus);
     for (int d = 0; d < 7; ++d)
         b.Int32(d == 1 || d == 5);
     for (int w = 0; w < 5; ++w)
@@ -75,17 +84,17 @@ void WriteAlarm(ArchiveBuilder& b, std::uint16_t v, const Record& r) {
         b.Ansi(r.application);
     }
     b.Ansi("--now");
-    b.Int32(1);                        // display
-    if (v >= 9) b.Word(6).Word(2);     // bottom-right, large
-    if (v >= 16) b.Byte(200);          // transparency
-    if (v >= 21) b.Word(1).Int32(300); // fade, 300 ms
-    if (v >= 22) b.Int32(1).Word(0);   // balloon
+    b.Int32(1);                                  // display
+    if (v >= 9) b.Word(r.position).Word(r.size); // bottom-right, large
+    if (v >= 16) b.Byte(200);                    // transparency
+    if (v >= 21) b.Word(r.animation).Int32(300); // fade, 300 ms
+    if (v >= 22) b.Int32(1).Word(0);             // balloon
     if (v <= 5)
         b.Int32(1).Ansi(""); // beep
     else if (v <= 16)
         b.Int32(2).Ansi("bell.wav");
     else {
-        b.Word(2);
+        b.Word(r.mediaType);
         if (v >= 19) b.DWord(880).DWord(120);
         b.Ansi("bell.wav");
     }
@@ -107,7 +116,7 @@ void WriteAlarm(ArchiveBuilder& b, std::uint16_t v, const Record& r) {
         b.Interval(Interval::Hours, 2);
     else if (v >= 14)
         b.Word(3).Word(Interval::Hours);
-    if (v >= 23) b.Ansi("Tea time").Ansi("kal").Byte(70);
+    if (v >= 23) b.Ansi("Tea time").Ansi("kal").Byte(r.volume);
 }
 
 void WriteDocument(ArchiveBuilder& b, std::uint16_t v, std::uint16_t alarmCount) {
@@ -272,6 +281,112 @@ TEST_F(Legacy, VersionGates) {
         Record r;
         c.record(r);
         c.check(One(c.v, r));
+    }
+}
+
+TEST_F(Legacy, ValuesAnAlarmFileCannotHoldAreReplaced) {
+    // What the reader accepts is written to the alarm file on conversion; every
+    // value must read back the same from there. Replacements that change what
+    // the alarm does are reported; the others follow the alarm file's own
+    // reading rules (unknown keywords and units) silently.
+    SetNow("2024-05-06 08:00");
+    struct Case {
+        const char* name;
+        std::uint16_t v;
+        std::function<void(Record&)> record;
+        std::function<void(const CAlarm&)> check;
+        const char* reported; // the message, or none
+    };
+    const Case cases[] = {
+        {"a time window's begin that is not valid", 30,
+         [](Record& r) {
+             r.timeRestriction = 1, r.end = DT("1899-12-30 17:30"), r.beginStatus = COleDateTime::invalid;
+         },
+         [](const CAlarm& a) {
+             EXPECT_TRUE(a.chronos.GetTimeRestriction());
+             EXPECT_EQ(a.chronos.GetBegin(), DT("1899-12-30 08:00"));
+             EXPECT_EQ(a.chronos.GetEnd(), DT("1899-12-30 17:30"));
+         },
+         "Alarm \"Tea\": the time window's begin time is not valid; 08:00 is used instead."},
+        {"a time window's end that is null", 20,
+         [](Record& r) {
+             r.timeRestriction = 1, r.begin = DT("1899-12-30 08:30"), r.endStatus = COleDateTime::null;
+         },
+         [](const CAlarm& a) {
+             EXPECT_EQ(a.chronos.GetBegin(), DT("1899-12-30 08:30"));
+             EXPECT_EQ(a.chronos.GetEnd(), DT("1899-12-30 17:00"));
+         },
+         "Alarm \"Tea\": the time window's end time is not valid; 17:00 is used instead."},
+        {"an unused time window with bounds that are not valid", 30,
+         [](Record& r) { r.beginStatus = r.endStatus = COleDateTime::invalid; },
+         [](const CAlarm& a) {
+             EXPECT_FALSE(a.chronos.GetTimeRestriction());
+             EXPECT_EQ(a.chronos.GetBegin(), DT("1899-12-30 08:00"));
+             EXPECT_EQ(a.chronos.GetEnd(), DT("1899-12-30 17:00"));
+         },
+         nullptr},
+        {"an event date that is not valid", 30, [](Record& r) { r.baseStatus = COleDateTime::invalid; },
+         [](const CAlarm& a) { EXPECT_EQ(a.chronos.GetBase(), DT("2024-05-06 08:00")); },
+         "Alarm \"Tea\": the event date is not valid; the current time is used instead."},
+        {"an event date after the year 9999", 12,
+         [](Record& r) {
+             r.base = COleDateTime::FromSerialSeconds((COleDateTime::kLastSerialDay + 2) * 86400);
+         },
+         [](const CAlarm& a) { EXPECT_EQ(a.chronos.GetBase(), DT("2024-05-06 08:00")); },
+         "Alarm \"Tea\": the event date is not valid; the current time is used instead."},
+        {"an until date that is not valid", 30,
+         [](Record& r) { r.durationType = DTDuration::Until, r.untilStatus = COleDateTime::invalid; },
+         [](const CAlarm& a) { EXPECT_EQ(a.chronos.GetDurationType(), DTDuration::Forever); },
+         "Alarm \"Tea\": the last date of the repetition is not valid; it repeats for ever instead."},
+        {"numbers outside their enumerations", 30,
+         [](Record& r) {
+             r.workdayLimit = 7, r.durationType = 9, r.repeatUnit = 12, r.snoozeUnit = 40;
+             r.position = 13, r.size = 4, r.animation = 7, r.mediaType = 3;
+         },
+         [](const CAlarm& a) {
+             EXPECT_EQ(a.chronos.GetWorkdayLimit(), DTOffset::AnyDay);
+             EXPECT_EQ(a.chronos.GetDurationType(), DTDuration::DurationNone);
+             EXPECT_EQ(a.chronos.GetRepeat(), (Interval{Interval::Minutes, 1}));
+             EXPECT_EQ(a.snooze_recent, (Interval{Interval::Minutes, 5}));
+             EXPECT_EQ(a.event_window.position, CAlarm::PositionCenterOfScreen);
+             EXPECT_EQ(a.event_window.size, CAlarm::SizeSmall);
+             EXPECT_EQ(a.event_window.animation_type, CAlarm::AnimationNone);
+             EXPECT_EQ(a.media.type, CAlarm::MediaBeep);
+         },
+         nullptr},
+        {"a snooze unit outside the enumeration", 12, [](Record& r) { r.snoozeUnit = 99; },
+         [](const CAlarm& a) {
+             EXPECT_EQ(a.snooze_recent, (Interval{Interval::Minutes, 5}));
+         },
+         nullptr},
+        {"a volume of 0", 30, [](Record& r) { r.volume = 0; },
+         [](const CAlarm& a) { EXPECT_EQ(a.speech.volume, 1); }, nullptr},
+        {"a volume of 250", 30, [](Record& r) { r.volume = 250; },
+         [](const CAlarm& a) { EXPECT_EQ(a.speech.volume, 100); }, nullptr},
+        {"a NUL character in a text", 30,
+         [](Record& r) { r.application = std::string("/bin/true\0--x", 14); },
+         [](const CAlarm& a) { EXPECT_EQ(a.run.application, "/bin/true"); }, nullptr},
+        {"no rich text beside a message", 30, [](Record& r) { r.rtf = ""; },
+         [](const CAlarm& a) { EXPECT_EQ(a.message_rtf, PlainTextToRtf("Hot\nwater")); }, nullptr},
+        {"a negative count (only a hand-made file holds one)", 30,
+         [](Record& r) { r.durationType = DTDuration::Instances, r.number = -3; },
+         [](const CAlarm& a) { EXPECT_EQ(a.chronos.GetNumber(), -3); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        Record r;
+        c.record(r);
+        const CAlarm& a = One(c.v, r);
+        c.check(a);
+        if (c.reported) {
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0].stringId, Strings::kInvalidValueReplaced);
+            EXPECT_EQ(messages.messages[0].text, c.reported);
+        } else {
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+        }
+        ExpectFileRoundTrip(alarms);
     }
 }
 

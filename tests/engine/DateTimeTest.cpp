@@ -56,6 +56,22 @@ TEST(DateTime, DayNumberAndComponents) {
     }
 }
 
+TEST(DateTime, OnlyYears100To9999AreInRange) {
+    // The classic day numbers of 100-01-01 and of 9999-12-31 23:59:59.
+    const double first = -657434.0, last = 2958465.0 + 86399.0 / 86400;
+    EXPECT_TRUE(COleDateTime::FromOleDate(first).IsInRange());
+    EXPECT_TRUE(COleDateTime::FromOleDate(last).IsInRange());
+    // Beyond them a value has no text form, so an older file's value there is not valid.
+    for (const double day : {first - 1.0, last + 1.0 / 86400, -2900000.0, 2958466.5}) {
+        EXPECT_EQ(COleDateTime::FromOleDate(day).GetStatus(), COleDateTime::invalid) << day;
+    }
+    // Arithmetic may leave the range; the value stays valid but is not in range.
+    const COleDateTime beyond = DT("9999-12-31 23:00") + COleDateTimeSpan(0, 2, 0, 0);
+    EXPECT_TRUE(beyond.IsValid());
+    EXPECT_FALSE(beyond.IsInRange());
+    EXPECT_FALSE(COleDateTime::Null().IsInRange());
+}
+
 TEST(DateTime, EqualityWithinHalfASecond) {
     const double base = COleDateTime(2024, 5, 1, 10, 0, 0).GetOleDate();
     const COleDateTime t = COleDateTime::FromOleDate(base);

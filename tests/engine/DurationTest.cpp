@@ -1,6 +1,8 @@
 #include "DateOps.h"
 #include "EngineTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 // 2024-01-08 is a Monday.
@@ -124,9 +126,137 @@ TEST_F(Duration, LongCatchUpsMatchCountingEachEvent) {
     }
 }
 
+TEST_F(Duration, ConstrainedCatchUpsMatchCountingEachEvent) {
+    // Without a count to keep, constrained repetitions skip years of past events at once.
+    struct Case {
+        const char* name;
+        Interval repeat;
+        const char* until; // forever when empty
+        std::function<void(Chronos&)> rules;
+    } cases[] = {
+        {"every 3 hours on Tuesdays and Thursdays, 08:00 to 17:00",
+         {Interval::Hours, 3},
+         "",
+         [](Chronos& c) {
+             c.SetWeekday(2, true);
+             c.SetWeekday(4, true);
+             c.SetTimeRestriction(true);
+             c.SetBegin(DT("1899-12-30 08:00"));
+             c.SetEnd(DT("1899-12-30 17:00"));
+         }},
+        {"daily, next workday, 2 workdays after",
+         {Interval::Days, 1},
+         "",
+         [](Chronos& c) {
+             c.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday);
+             c.SetOffset({Interval::Workdays, 2});
+         }},
+        {"every 5 hours, next non-workday event, 90 minutes before",
+         {Interval::Hours, 5},
+         "",
+         [](Chronos& c) {
+             c.SetWorkdayLimit(DTOffset::NeverWorkdaysNextEvent);
+             c.SetOffset({Interval::Minutes, -90});
+         }},
+        {"weekly on Mondays and Fridays until a date passed, next non-workday",
+         {Interval::Weeks, 1},
+         "2023-06-01",
+         [](Chronos& c) {
+             c.SetWeekday(1, true);
+             c.SetWeekday(5, true);
+             c.SetWorkdayLimit(DTOffset::NeverWorkdaysNextNonWorkday);
+         }},
+        {"every 7 hours in spring until a date ahead, 1 non-workday after",
+         {Interval::Hours, 7},
+         "2030-01-01",
+         [](Chronos& c) {
+             c.SetMonth(2, true);
+             c.SetMonth(3, true);
+             c.SetMonth(4, true);
+             c.SetOffset({Interval::NonWorkdays, 1});
+         }},
+        {"fortnightly at weekends, 3 workdays before",
+         {Interval::Weeks, 2},
+         "",
+         [](Chronos& c) {
+             c.SetWeekday(0, true);
+             c.SetWeekday(6, true);
+             c.SetOffset({Interval::Workdays, -3});
+         }},
+        {"daily in the last week of the month, 4 days after",
+         {Interval::Days, 1},
+         "",
+         [](Chronos& c) {
+             c.SetWeekOfMonth(4, true);
+             c.SetOffset({Interval::Days, 4});
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const char* now : {"2024-05-06 13:37:10", "2023-12-25 08:59:00", "2024-05-09 23:59:59"}) {
+            WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+            calendar.ResetToDefault();
+            for (const char* d : {"2021-12-24", "2022-04-15", "2023-05-01", "2023-12-25", "2023-12-26",
+                                  "2024-04-01", "2024-05-01", "2024-05-09"})
+                calendar.AddNonWorkday(DT(d));
+            SetNow("2020-01-01 00:00");
+            Chronos fast;
+            fast.BeginChange();
+            fast.SetBase(DT("2020-01-01 09:00"));
+            fast.SetRepeat(c.repeat);
+            c.rules(fast);
+            if (*c.until)
+                fast.SetUntil(DT(c.until));
+            else
+                fast.SetForever();
+            fast.EndChange();
+            ASSERT_TRUE(fast.GetFoundEvent()) << c.name;
+            Chronos slow = fast;
+            SetNow(now);
+            fast.CatchUp();
+            while (slow.Repeats() && IsPast(slow.GetPostOffset()))
+                slow.NextInstance();
+            EXPECT_EQ(fast.GetPostOffset(), slow.GetPostOffset()) << c.name << " at " << now;
+            EXPECT_EQ(fast.GetBase(), slow.GetBase()) << c.name << " at " << now;
+            EXPECT_EQ(fast.Repeats(), slow.Repeats()) << c.name << " at " << now;
+            EXPECT_EQ(fast.GetFoundEvent(), slow.GetFoundEvent()) << c.name << " at " << now;
+        }
+    }
+}
+
+TEST_F(Duration, CatchUpFromTheFirstRepresentableYearEndsAtOnce) {
+    // Every 5 minutes on Mondays since the year 100: hundreds of millions of
+    // past events, caught up without visiting each one.
+    SetNow("0100-01-01 00:00");
+    schedule.BeginChange();
+    schedule.SetBase(DT("0100-01-04 00:00"));
+    schedule.SetRepeat({Interval::Minutes, 5});
+    schedule.SetWeekday(1, true);
+    schedule.SetForever();
+    schedule.EndChange();
+    SetNow("2024-05-06 13:37:10"); // a Monday
+    clock.SetMsPerTickRead(1);     // a search budget would stop a count of one event at a time
+    schedule.CatchUp();
+    EXPECT_EQ(schedule.GetPostOffset(), DT("2024-05-06 13:40"));
+}
+
+TEST_F(Duration, CatchUpCountsABoundedNumberOfEventsACall) {
+    // Counted events cannot be skipped in bulk; a clock that never moves must not make that endless.
+    SetNow("1900-01-01 00:00");
+    Daily("1900-01-01 09:00").SetInstances(2000000);
+    schedule.SetRepeat({Interval::Hours, 1});
+    for (int d = 1; d <= 6; ++d) // Monday to Saturday: hourly, almost a million events since 1900
+        schedule.SetWeekday(d, true);
+    SetNow("2024-05-06 12:00");
+    schedule.CatchUp();
+    EXPECT_EQ(schedule.GetNumber(), 2000000 - DTDuration::kCatchUpMaxEvents);
+    EXPECT_TRUE(IsPast(schedule.GetPostOffset()));
+    schedule.CatchUp(); // the next call goes on from there
+    EXPECT_EQ(schedule.GetNumber(), 2000000 - 2 * DTDuration::kCatchUpMaxEvents);
+}
+
 TEST_F(Duration, CatchUpStopsAtItsBudget) {
     SetNow("2024-01-08 08:00");
-    Daily("2024-01-08 09:00").SetForever();
+    Daily("2024-01-08 09:00").SetInstances(1000);
     schedule.SetWeekday(1, true); // constrained: counted one event at a time
     SetNow("2024-03-01 12:00");
     clock.SetMsPerTickRead(100); // every search reads the ticks a few times: a few events use it up

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -195,6 +196,59 @@ TEST_F(Offset, CalcPostOffsetTable) {
          none,
          "",
          false},
+        // Only years 100 to 9999 can be written to a file: a moment beyond has no event.
+        {"next workday past the last representable day", "2024-01-01", "9999-12-31 09:00", day,
+         DTOffset::OnlyWorkdaysNextWorkday, noOffset, holiday("9999-12-31"), "9999-12-31 09:00", false},
+        {"2 hours after the last representable evening",
+         "2024-01-01",
+         "9999-12-31 23:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Hours, 2},
+         none,
+         "9999-12-31 23:00",
+         false},
+        {"1 day before the first representable day",
+         "0100-01-01",
+         "0100-01-01 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Days, -1},
+         none,
+         "0100-01-01 09:00",
+         false},
+        // Where only listed days are of the wanted kind, walks go from one listed day to the next.
+        {"next non-workday: a holiday in the year 9999", "2024-01-01", "2024-01-08 09:00", day,
+         DTOffset::NeverWorkdaysNextNonWorkday, noOffset,
+         [] {
+             AllWeekdaysWork();
+             WorkdayCalendar::Instance().AddNonWorkday(DT("9999-12-30"));
+         },
+         "9999-12-30 09:00", true},
+        {"2 non-workdays after, every weekday works, holidays far apart",
+         "2024-01-01",
+         "2024-01-08 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::NonWorkdays, 2},
+         [] {
+             AllWeekdaysWork();
+             WorkdayCalendar::Instance().AddNonWorkday(DT("2500-06-01"));
+             WorkdayCalendar::Instance().AddNonWorkday(DT("9000-01-01"));
+         },
+         "9000-01-01 09:00",
+         true},
+        {"workdays before from the year 9999, no work weekday: at now",
+         "2024-01-08 20:00",
+         "9999-01-09 09:00",
+         day,
+         DTOffset::AnyDay,
+         {Interval::Workdays, -2000000},
+         NoWorkWeekdays,
+         "2024-01-08 09:00",
+         true},
+        {"the next event on a workday, no work weekday: at once", "2024-01-01", "2024-01-06 09:00", day,
+         DTOffset::OnlyWorkdaysNextEvent, noOffset, NoWorkWeekdays, "2024-01-06 09:00", false},
     };
     for (const Case& c : cases) {
         WorkdayCalendar::Instance().ResetToDefault();
@@ -215,9 +269,13 @@ TEST_F(Offset, CalcPostOffsetTable) {
 
 TEST_F(Offset, CountedOffsetsMatchADayByDayCount) {
     // The count as written out, one day at a time.
-    const auto reference = [](COleDateTime p, int m, bool workdays, const COleDateTime& now) {
+    // The count as written out, one day at a time; nothing when it does not
+    // end within a thousand days (no day of the kind comes any more).
+    const auto reference = [](COleDateTime p, int m, bool workdays,
+                              const COleDateTime& now) -> std::optional<COleDateTime> {
         const auto& calendar = WorkdayCalendar::Instance();
-        for (int i = 0; i < (m < 0 ? -m : m);) {
+        for (int i = 0, days = 0; i < (m < 0 ? -m : m); ++days) {
+            if (days > 1000) return std::nullopt;
             p += COleDateTimeSpan(m < 0 ? -1 : 1, 0, 0, 0);
             if (m < 0 && !(p > now)) break;
             if (calendar.IsWorkday(p) == workdays) ++i;
@@ -226,13 +284,17 @@ TEST_F(Offset, CountedOffsetsMatchADayByDayCount) {
     };
     SetNow("2024-01-10 12:00");
     auto& calendar = WorkdayCalendar::Instance();
-    for (int variant = 0; variant < 3; ++variant) {
+    // Variants: the default calendar; with holidays; with Saturdays worked; every
+    // weekday worked (only holidays are non-workdays); no work weekday at all.
+    for (int variant = 0; variant < 5; ++variant) {
         calendar.ResetToDefault();
         if (variant >= 1)
             for (const char* d : {"2024-02-19", "2024-03-06", "2024-03-29", "2024-04-01", "2024-04-06",
                                   "2024-04-17", "2024-05-20"})
                 calendar.AddNonWorkday(DT(d));
         if (variant == 2) calendar.SetWorkWeekday(6, true);
+        if (variant == 3) AllWeekdaysWork();
+        if (variant == 4) NoWorkWeekdays();
         for (const bool workdays : {true, false}) {
             // Bases a week from a listed day, and between them.
             for (const char* base : {"2024-03-27 09:00", "2024-04-10 09:00", "2024-04-24 09:00"}) {
@@ -241,13 +303,44 @@ TEST_F(Offset, CountedOffsetsMatchADayByDayCount) {
                     s.SetBase(DT(base));
                     s.SetOffset({workdays ? Interval::Workdays : Interval::NonWorkdays, m});
                     s.CalcPostOffset();
-                    EXPECT_EQ(s.GetPostOffset(), reference(DT(base), m, workdays, DT("2024-01-10 12:00")))
+                    const auto expected = reference(DT(base), m, workdays, DT("2024-01-10 12:00"));
+                    EXPECT_EQ(s.GetFoundEvent(), expected.has_value())
+                        << "variant " << variant << (workdays ? " workdays " : " non-workdays ") << m
+                        << " from " << base;
+                    EXPECT_EQ(s.GetPostOffset(), expected.value_or(DT(base)))
                         << "variant " << variant << (workdays ? " workdays " : " non-workdays ") << m
                         << " from " << base;
                 }
             }
         }
     }
+}
+
+TEST_F(Offset, SkipModesPassTheRestOfADayOfTheWrongKind) {
+    // Every minute, only on workdays: from Saturday morning the search passes
+    // the weekend at one search a day, well within a budget that a tick read
+    // per search would use up after a thousand.
+    clock.SetMsPerTickRead(1);
+    DTOffset s;
+    s.SetRepeat({Interval::Minutes, 1});
+    s.SetBase(DT("2024-01-06 09:00"));
+    s.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextEvent);
+    s.CalcPostOffset();
+    EXPECT_TRUE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetPostOffset(), DT("2024-01-08 00:00"));
+    EXPECT_EQ(s.GetBase(), DT("2024-01-08 00:00"));
+}
+
+TEST_F(Offset, AFailedSearchLeavesTheEventAtTheBase) {
+    // As reading the schedule back from a file computes it: no offset on a failed search.
+    DTOffset s;
+    s.SetBase(DT("2024-01-06 09:00"));
+    s.SetRepeat({Interval::Weeks, 1});
+    s.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextEvent);
+    s.SetOffset({Interval::Hours, 1});
+    s.CalcPostOffset();
+    EXPECT_FALSE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetPostOffset(), s.GetBase());
 }
 
 TEST_F(Offset, AFailedScheduleKeepsItsBase) {
@@ -328,7 +421,7 @@ TEST_F(Offset, ALaterMomentIsSoughtWithinBounds) {
     c.SetForever();
     c.EndChange();
     EXPECT_FALSE(c.GetFoundEvent());
-    EXPECT_EQ(c.GetPostOffset(), DT("2024-05-06 09:00"));
+    EXPECT_EQ(c.GetPostOffset(), DT("2024-05-07 09:00")); // a failed search leaves the event at the base
     c.NextInstance();
     EXPECT_FALSE(c.Repeats());
 }

@@ -25,6 +25,17 @@ TEST_F(Snooze, ExpirationIsRoundedToTheMinute) {
     EXPECT_EQ(one.GetSnoozeExpiration(), DT("2024-01-08 14:13:00"));
 }
 
+TEST_F(Snooze, ASnoozeEndsByTheLastMinuteAFileCanHold) {
+    // The editor offers up to 10000 days; a file may hold nearly ten thousand years.
+    SetNow("2024-01-08 14:03:40");
+    Chronos one;
+    one.SetNone();
+    one.Snooze({Interval::Days, 3600000});
+    EXPECT_EQ(one.GetSnoozeExpiration(), DT("9999-12-31 23:59"));
+    one.Snooze({Interval::Days, 2000000000}); // no span at all: no snooze
+    EXPECT_FALSE(one.IsSnoozing());
+}
+
 TEST_F(Snooze, ASnoozeThatDoesNotComeFirstIsDropped) {
     struct Case {
         int minutes;

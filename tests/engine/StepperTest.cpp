@@ -183,6 +183,34 @@ TEST_F(Stepper, BudgetEndsASearchWithoutWaiting) {
     EXPECT_EQ(s.GetBase(), DT("2024-01-05 09:00"));
 }
 
+TEST_F(Stepper, NoEventAfterTheLastRepresentableDay) {
+    DTStepper s;
+    s.SetBase(DT("9999-12-30 09:00"));
+    s.NextEvent();
+    EXPECT_TRUE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetBase(), DT("9999-12-31 09:00"));
+    s.NextEvent(); // 10000-01-01 could not be written to a file
+    EXPECT_FALSE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetBase(), DT("9999-12-31 09:00"));
+}
+
+TEST_F(Stepper, ADisallowedDayCostsOneStepAlsoWithATimeWindow) {
+    // Every minute from 08:00 to 09:00 on Mondays, searched from Tuesday: six
+    // days that cannot match pass at one step each, well within a budget that
+    // a tick read per step would use up after 3000 steps.
+    clock.SetMsPerTickRead(1);
+    DTStepper s;
+    s.SetRepeat({Interval::Minutes, 1});
+    s.SetWeekday(1, true);
+    s.SetTimeRestriction(true);
+    s.SetBegin(DT("1899-12-30 08:00"));
+    s.SetEnd(DT("1899-12-30 09:00"));
+    s.SetBase(DT("2024-01-02 09:00"));
+    s.NextEvent();
+    EXPECT_TRUE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetBase(), DT("2024-01-08 08:00"));
+}
+
 TEST_F(Stepper, WorkdayRepetitionEndsInsteadOfStandingStill) {
     // Workday units step to "now"; from a future base that is no step forward.
     SetNow("2024-01-01 08:00");

@@ -107,6 +107,17 @@ expect "simulate snooze" "2024-03-05 15:40:00${tab}fire${tab}Once
 2024-03-05 15:50:00${tab}fire${tab}Once" "$out"
 expect "simulate never writes" "$before" "$(cat "$work/sim.alarm")"
 
+# An older file with a time window that is not valid: the reader replaces the
+# bounds and says so; the converted file reads back without a complaint.
+legacy="$(dirname "$0")/../fuzz/seeds/FuzzLegacyFile/time-window-not-valid.alm"
+out=$("$cli" check "$legacy" | grep "time window" | sed 's/^[^:]*: //')
+expect "legacy repairs reported" 'Alarm "Tea": the time window'"'"'s begin time is not valid; 08:00 is used instead.
+Alarm "Tea": the time window'"'"'s end time is not valid; 17:00 is used instead.' "$out"
+"$cli" convert "$legacy" "$work/repaired.alarm" 2>/dev/null; rc=$?
+expect "legacy with repairs converts" 0 "$rc"
+out=$("$cli" check "$work/repaired.alarm" 2>&1); rc=$?
+expect "converted file reads back" "0 " "$rc $out"
+
 # Schedules that can find no event: each calendar leaves the rule no allowed day.
 # They fire nothing, not even when every window is snoozed; a plain alarm beside them does.
 no_event() { # file, work weekdays, non-workdays, name, workday limit, offset
