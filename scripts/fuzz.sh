@@ -17,6 +17,6 @@ for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText; do
   cp -n tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
   echo "== $target for ${seconds}s =="
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 \
+    "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" "$corpus" 2>&1 | tail -n 15
 done
