@@ -71,7 +71,7 @@ void Writer::TextElement(const char* name, const std::string& text) {
     Open(name);
     // The XML library drops a text of white space alone as the space between
     // elements; as a CDATA section it reads back.
-    const bool blank = !text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos;
+    const bool blank = !text.empty() && text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
     m_printer.PushText(text.c_str(), blank);
     Close();
 }

@@ -105,19 +105,7 @@ void DTDuration::SkipPeriodicPastEvents() {
     // date-time, so the next NextInstance searches on from there.
     if (!Repeats() || !found_event || duration_type == Instances || !IsPast(event_datetime_post_offset))
         return;
-    std::int64_t period = 0;
-    switch (repeat.type) {
-    case Interval::Minutes:
-    case Interval::Hours:
-    case Interval::Days:
-        period = Interval(repeat.type, StepMagnitude()).GetSpan().GetTotalSeconds();
-        break;
-    case Interval::Weeks: // stepping through a week's days and on to its next week keeps the weekday
-        period = 7 * StepMagnitude() * COleDateTime::kSecondsPerDay;
-        break;
-    default:
-        return;
-    }
+    const std::int64_t period = PeriodSeconds();
     const std::optional<std::int64_t> delay = MaxDelaySeconds();
     if (!delay || period <= 0) return;
     COleDateTime limit = COleDateTime::GetCurrentTime();

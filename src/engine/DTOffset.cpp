@@ -57,6 +57,7 @@ bool DTOffset::IsWorkday() const {
 }
 
 void DTOffset::CalcPostOffset() {
+    m_countReachedNow = false;
     COleDateTime p = event_datetime_base;
     // An invalid base (only a damaged file has one) has no days to walk.
     if (found_event && p.IsValid()) {
@@ -155,6 +156,7 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
     const std::int64_t daysToLastDay = COleDateTime::kLastSerialDay - p.GetSerialDay();
     if (m < 0 && count > daysAfterNow()) {
         p -= COleDateTimeSpan(daysAfterNow() + 1, 0, 0, 0); // it ends at now, wherever the count was
+        m_countReachedNow = true;
         return;
     }
     if (m > 0 && count > daysToLastDay) {
@@ -185,7 +187,10 @@ void DTOffset::ApplyOffset(COleDateTime& p) {
         }
         if (m < 0) {
             p -= kOneDay;
-            if (!(p > now)) break;
+            if (!(p > now)) {
+                m_countReachedNow = true;
+                break;
+            }
         } else {
             p += kOneDay;
         }
@@ -231,10 +236,42 @@ std::optional<std::int64_t> DTOffset::MaxDelaySeconds() const {
     return delay;
 }
 
+std::optional<std::int64_t> DTOffset::DaysCountedBackToNow() const {
+    // Within d days after now the count can use at most perWeek days of
+    // every started week (and every listed day, when it counts non-workdays).
+    const WorkdayCalendar& calendar = WorkdayCalendar::Instance();
+    const std::int64_t count = -static_cast<std::int64_t>(offset.magnitude);
+    const bool countWorkdays = offset.type == Interval::Workdays;
+    const std::int64_t perWeek =
+        countWorkdays ? calendar.CountWorkWeekdays() : 7 - calendar.CountWorkWeekdays();
+    const std::int64_t listed = countWorkdays ? 0 : static_cast<std::int64_t>(calendar.GetNonWorkdayCount());
+    if (perWeek == 0) return count > listed ? std::nullopt : std::optional<std::int64_t>(0);
+    if (count - listed - 1 < 0) return 0;
+    return 7 * ((count - listed - 1) / perWeek);
+}
+
+void DTOffset::PassBasesCountedBackToNow() {
+    const std::int64_t period = PeriodSeconds();
+    if (period <= 0) return;
+    const std::optional<std::int64_t> days = DaysCountedBackToNow();
+    // Without an end, the bases are passed to the year 10000, where the search gives up.
+    std::int64_t target =
+        days ? COleDateTime::GetCurrentTime().GetSerialSeconds() + *days * COleDateTime::kSecondsPerDay
+             : (COleDateTime::kLastSerialDay + 1) * COleDateTime::kSecondsPerDay;
+    // A limit that moves the event day by day moves it at most this far from its base.
+    if (workday_limit == OnlyWorkdaysNextWorkday || workday_limit == NeverWorkdaysNextNonWorkday)
+        target -= 7 * (1 + static_cast<std::int64_t>(WorkdayCalendar::Instance().GetNonWorkdayCount())) *
+                  COleDateTime::kSecondsPerDay;
+    const std::int64_t periods = (target - event_datetime_base.GetSerialSeconds()) / period;
+    if (periods > 0) event_datetime_base += COleDateTimeSpan::FromSeconds(periods * period);
+}
+
 void DTOffset::NextLaterEvent() {
     // Bounded like a search: an offset that pulls every event back to the
     // current time (a count of workdays far larger than the editor allows)
     // would otherwise step through centuries of bases looking for a later one.
+    // Such bases are passed in one step when no event at the current time
+    // can be later than the remembered one; the year limit then ends the search.
     const COleDateTime remembered = event_datetime_post_offset;
     const COleDateTime savedBase = event_datetime_base;
     const std::int64_t yearLimit = savedBase.GetCivil().year + kLaterEventYears;
@@ -243,6 +280,9 @@ void DTOffset::NextLaterEvent() {
     do {
         NextEvent();
         CalcPostOffset();
+        if (found_event && m_countReachedNow && !(event_datetime_post_offset > remembered) &&
+            !(COleDateTime::GetCurrentTime() > remembered))
+            PassBasesCountedBackToNow();
         if (found_event && !(event_datetime_post_offset > remembered) &&
             (event_datetime_base.GetCivil().year > yearLimit || clock.TickMs() - start >= kSearchBudgetMs)) {
             event_datetime_base = savedBase;

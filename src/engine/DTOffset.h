@@ -61,6 +61,16 @@ private:
     // Returns false when the whole computation stops (no offset applied).
     bool ApplyWorkdayLimit(COleDateTime& p);
     void ApplyOffset(COleDateTime& p);
+    // How many days after the current time a limited base can lie and still
+    // have its backward count end at the current time; nothing when every
+    // base's count does.
+    std::optional<std::int64_t> DaysCountedBackToNow() const;
+    // Moves the base past the candidates whose events a backward count puts
+    // at the current time or before (NextLaterEvent, when none of those can be later).
+    void PassBasesCountedBackToNow();
+
+    // The last CalcPostOffset ended a backward count at the current time.
+    bool m_countReachedNow = false;
 
     // Links of the calendar's list of live offsets; never copied.
     DTOffset* m_prevLive = nullptr;

@@ -66,6 +66,19 @@ void DTStepper::Step() {
     }
 }
 
+std::int64_t DTStepper::PeriodSeconds() const {
+    switch (repeat.type) {
+    case Interval::Minutes:
+    case Interval::Hours:
+    case Interval::Days:
+        return Interval(repeat.type, StepMagnitude()).GetSpan().GetTotalSeconds();
+    case Interval::Weeks:
+        return 7 * StepMagnitude() * COleDateTime::kSecondsPerDay;
+    default:
+        return 0;
+    }
+}
+
 void DTStepper::StepMonths(std::int64_t k) {
     if (WeeksOfMonthActive()) {
         const CivilTime c = event_datetime_base.GetCivil();

@@ -67,6 +67,11 @@ protected:
     std::int32_t StepMagnitude() const { return repeat.magnitude < 1 ? 1 : repeat.magnitude; }
     void StepMonths(std::int64_t k);
     void AddMonths(std::int64_t k);
+    // The repetition's period in seconds when its steps have a fixed length
+    // (minutes, hours, days, weeks: a week's days and then its next week keep
+    // the weekday); 0 otherwise. A base moved by whole periods stays on its
+    // sequence of candidates.
+    std::int64_t PeriodSeconds() const;
     // For minute and hour repetitions: moves the base to its last step on the
     // same date (or a step before it), so that the next Step leaves the date.
     void SkipRestOfDay();

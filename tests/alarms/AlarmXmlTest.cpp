@@ -177,11 +177,13 @@ TEST_F(AlarmXml, WhatTheReaderAcceptsWritesOutAndReadsBackTheSame) {
              <media><beep frequency_hz="0xB2D05E00" duration_ms="-2"/></media></alarm>
            <alarm version="30"><name>empty rich text</name><message>Hot</message><message_rtf/></alarm>
            <alarm version="30"><name>no schedule</name>
-             <run><application><![CDATA[  ]]></application><arguments><![CDATA[
+             )"
+        "<run><application><![CDATA[ \v\f ]]></application>"
+        R"(<arguments><![CDATA[
 
 ]]></arguments></run></alarm>)"));
     ASSERT_EQ(alarms.size(), 3u);
-    EXPECT_EQ(alarms[2]->run.application, "  "); // white space alone survives too
+    EXPECT_EQ(alarms[2]->run.application, " \v\f "); // white space alone survives too
     EXPECT_EQ(alarms[0]->chronos.GetNumber(), -3);
     EXPECT_EQ(alarms[0]->event_window.animation_duration_ms, 4294967295u);
     EXPECT_EQ(alarms[0]->media.frequency_hz, 3000000000u);

@@ -426,6 +426,26 @@ TEST_F(Offset, ALaterMomentIsSoughtWithinBounds) {
     EXPECT_FALSE(c.Repeats());
 }
 
+TEST_F(Offset, BasesCountedBackToNowArePassedAtOnce) {
+    // Hourly, 1000 workdays before: every base for almost four years gives an
+    // event at the current time or before it. From an event at the current
+    // time the next later one is on the first base whose count ends later,
+    // found well within a search budget that a tick read per base would use up.
+    SetNow("2024-05-06 12:00"); // a Monday
+    Chronos c;
+    c.SetBase(DT("2024-05-07 12:00"));
+    c.SetRepeat({Interval::Hours, 1});
+    c.SetOffset({Interval::Workdays, -1000});
+    c.SetForever();
+    c.CalcPostOffset();
+    ASSERT_EQ(c.GetPostOffset(), DT("2024-05-06 12:00"));
+    clock.SetMsPerTickRead(1);
+    c.NextInstance();
+    EXPECT_TRUE(c.GetFoundEvent());
+    EXPECT_EQ(c.GetBase(), DT("2028-03-04 13:00")); // a Saturday: Friday is the first workday back
+    EXPECT_EQ(c.GetPostOffset(), DT("2024-05-06 13:00"));
+}
+
 TEST_F(Offset, CalendarChangesRecomputeEveryLiveSchedule) {
     SetNow("2024-01-01");
     auto& calendar = WorkdayCalendar::Instance();
