@@ -133,6 +133,23 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     return true;
 }
 
+DocumentSettings CAlarmApp::DocumentSettingsFrom(const Brask::Options& options) {
+    DocumentSettings settings;
+    settings.confirmIfSnoozing = options.confirmIfSnoozing;
+    settings.messageBoxBeep = options.messageBoxBeep;
+    settings.closeAction = static_cast<DocumentSettings::CloseAction>(options.closeAction);
+    settings.delayAfterResumeMs = options.delayAfterResumeMs;
+    return settings;
+}
+
+void CAlarmApp::ApplyOptions(const Brask::Options& options) {
+    // Everything that copied a setting is told, so a change needs no restart.
+    m_options = options;
+    m_messageBoxBeep = options.messageBoxBeep;
+    if (m_windows) m_windows->SetButtonDelay(options.eventWindowDelayMs);
+    if (m_doc) m_doc->SetSettings(DocumentSettingsFrom(options));
+}
+
 bool CAlarmApp::CreateDocumentAndFrame() {
     m_timer = std::make_unique<Brask::WallClockTimer>();
     if (m_timer->fd() >= 0) {
@@ -146,12 +163,8 @@ bool CAlarmApp::CreateDocumentAndFrame() {
             if (m_frame) m_frame->ShowAlarmBalloon(a);
         });
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
-    DocumentSettings settings;
-    settings.confirmIfSnoozing = m_options.confirmIfSnoozing;
-    settings.messageBoxBeep = m_options.messageBoxBeep;
-    settings.closeAction = static_cast<DocumentSettings::CloseAction>(m_options.closeAction);
-    settings.delayAfterResumeMs = m_options.delayAfterResumeMs;
-    m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, settings, m_cmdInfo.m_bPause);
+    m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
+                                        m_cmdInfo.m_bPause);
     // An event window that closes asks for a restart from the event loop, never from inside the document.
     m_doc->SetDelayDone([this] { PostRestartDelayer(); });
 

@@ -62,6 +62,10 @@ public slots:
     void PostRestartDelayer();
     // What a change of the clock or of the time zone does (Brask::TimeZoneWatcher::changed connects here).
     void OnTimeChange();
+    // Options changed (the Options sheet): the document, the event windows and
+    // the lists take them at once.
+    void ApplyOptions(const Brask::Options& options);
+    static DocumentSettings DocumentSettingsFrom(const Brask::Options& options);
 
 private:
     bool CreateDocumentAndFrame();

@@ -40,7 +40,10 @@ QString Text(int column, const CAlarm& alarm, const TextOptions& options) {
     // A template's dates are only the pattern for its copies.
     const bool dated = !alarm.is_template;
     const COleDateTime none = COleDateTime::Null();
-    const COleDateTime& offset = dated ? c.GetPostOffset() : none;
+    // A schedule whose criteria allow no event has no time at which it goes off;
+    // its post-offset time would only be the base again, on a forbidden day.
+    const bool goesOff = dated && (c.HasScheduledEvent() || !c.Repeats());
+    const COleDateTime& offset = goesOff ? c.GetPostOffset() : none;
     const COleDateTime& base = dated ? c.GetBase() : none;
     const COleDateTime& snooze = c.IsSnoozing() ? c.GetSnoozeExpiration() : none;
     switch (column) {

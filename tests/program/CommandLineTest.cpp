@@ -57,3 +57,23 @@ TEST(CommandLine, UnknownSwitchesAreKeptForTheLog) {
     EXPECT_TRUE(info.m_bHelp);
     EXPECT_EQ(info.ShellCommandLogLine(), "m_nShellCommand = FileNew");
 }
+
+#include "CAlarmApp.h"
+
+namespace {
+
+// What the Options sheet changes reaches the document through these values.
+TEST(ApplyOptions, TheDocumentGetsTheEventSettings) {
+    Brask::Options options = Brask::Options();
+    options.confirmIfSnoozing = false;
+    options.messageBoxBeep = false;
+    options.closeAction = 2;
+    options.delayAfterResumeMs = 12000;
+    const DocumentSettings settings = CAlarmApp::DocumentSettingsFrom(options);
+    EXPECT_FALSE(settings.confirmIfSnoozing);
+    EXPECT_FALSE(settings.messageBoxBeep);
+    EXPECT_EQ(settings.closeAction, DocumentSettings::Off);
+    EXPECT_EQ(settings.delayAfterResumeMs, 12000);
+}
+
+} // namespace

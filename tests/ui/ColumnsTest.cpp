@@ -63,6 +63,23 @@ TEST_F(Columns, TextsOfAnAlarm) {
     EXPECT_EQ(Text(*alarms, 0, Col::SnoozeDate), "Mon 5/6/24");
 }
 
+TEST_F(Columns, AScheduleThatCanFindNoEventShowsNoTimeItGoesOff) {
+    // Every weekday a work weekday: "next non-workday" never comes.
+    for (int d = 0; d < 7; ++d)
+        WorkdayCalendar::Instance().SetWorkWeekday(d, true);
+    CAlarm& a = AddAlarm("Weekend", "2024-05-07 09:30");
+    a.chronos.BeginChange();
+    a.chronos.SetForever();
+    a.chronos.SetWorkdayLimit(DTOffset::NeverWorkdaysNextNonWorkday);
+    a.chronos.EndChange();
+    ASSERT_FALSE(a.chronos.GetFoundEvent());
+    MakeViews();
+    EXPECT_EQ(Text(*alarms, 0, Col::OffsetDate), "");
+    EXPECT_EQ(Text(*alarms, 0, Col::OffsetTime), "");
+    EXPECT_EQ(Text(*alarms, 0, Col::Date), "Tuesday, May 7, 2024"); // the base as stored
+    EXPECT_EQ(Text(*alarms, 0, Col::Events), "Forever");
+}
+
 TEST_F(Columns, TheListFontFollowsTheDisplaySettings) {
     MakeViews();
     QFont font = alarms->List().font();
