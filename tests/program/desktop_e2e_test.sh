@@ -29,13 +29,7 @@ fail() {
     echo "screenshot: $work/failure.png" >&2
   exit 1
 }
-wait_until() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000)); shift
-  until "$@"; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 
 mkdir -p "$work"/{home,config,data,runtime}
 chmod 700 "$work/runtime"

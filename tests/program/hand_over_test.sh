@@ -32,14 +32,7 @@ XML
 alarm_file "$work/tea.alarm" Tea
 alarm_file "$work/other.alarm" Other
 
-# wait_until SECONDS COMMAND...: polls every 0.1 s.
-wait_until() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000)); shift
-  until "$@"; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 log_text() { iconv -f UTF-16LE -t UTF-8 "$HOME/Desktop/alarm.log" 2>/dev/null || true; }
 log_has() { log_text | grep -qF -- "$1"; }
 
