@@ -52,7 +52,7 @@ private:
 };
 
 // A fixed "now" with real milliseconds, so that the search budgets run as in
-// the program: for benchmarks and fuzzing, which must be repeatable.
+// the program: for benchmarks, which must be repeatable.
 class FixedNowClock final : public IClock {
 public:
     explicit FixedNowClock(COleDateTime now) : m_now(now) {}
