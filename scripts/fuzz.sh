@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for the given number of seconds
-# (default 60). Any crash, hang, leak or sanitizer report fails the run.
+# (default 60). Any crash, leak, sanitizer report, failed round trip or input
+# that takes more than 10 seconds fails the run.
+#
+# Each target starts from its seeds (tests/fuzz/seeds/TARGET: inputs that once
+# failed or ran slow) and its committed corpus (tests/fuzz/corpus/TARGET), and
+# keeps what it finds in build-fuzz/corpus/TARGET for the next run. With
+# --merge, the inputs that add coverage are merged into the committed corpus
+# afterwards; it stays small: -merge=1 keeps only inputs with new features, and
+# only their first kilobyte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+merge=0
+if [[ "${1:-}" == "--merge" ]]; then
+  merge=1
+  shift
+fi
 seconds="${1:-60}"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -11,12 +24,18 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBELVANE_BUILD_TESTS=OFF -DBELVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile FuzzTransferText
 
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
-  cp -n tests/fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
   echo "== $target for ${seconds}s =="
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" "$corpus" 2>&1 | tail -n 15
+  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+    "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
+    2>&1 | tail -n 15
+  if [[ $merge -eq 1 ]]; then
+    mkdir -p "tests/fuzz/corpus/$target"
+    "build-fuzz/tests/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=4096 -max_len=1024 \
+      "tests/fuzz/corpus/$target" "$corpus" 2>&1 | tail -n 2
+  fi
 done

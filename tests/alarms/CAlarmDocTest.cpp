@@ -473,6 +473,21 @@ TEST_F(Document, AFailedRenameOfTheOlderFileIsReportedAndTheFileKept) {
     EXPECT_TRUE(fs::exists(old));
 }
 
+TEST_F(Document, ConvertingAnOlderFileShowsTheValuesItReplaced) {
+    const fs::path old = dir / "Window.alm";
+    fs::copy_file(fs::path(BELVANE_FUZZ_SEEDS) / "FuzzLegacyFile" / "time-window-not-valid.alm", old);
+    EXPECT_TRUE(doc.OpenDocument(old.string()));
+    std::vector<std::string> replaced;
+    for (const UserMessage& m : ui.shown)
+        if (m.stringId == Strings::kInvalidValueReplaced) replaced.push_back(m.text);
+    EXPECT_EQ(replaced,
+              (std::vector<std::string>{
+                  "Alarm \"Tea\": the event date is not valid; the current time is used instead.",
+                  "Alarm \"Tea\": the time window's begin time is not valid; 08:00 is used instead.",
+                  "Alarm \"Tea\": the time window's end time is not valid; 17:00 is used instead."}));
+    EXPECT_EQ(doc.GetCount(), 1u);
+}
+
 TEST_F(Document, ClosingAsksAboutSnoozingAlarms) {
     for (const char* name : {"a", "b", "c"})
         AddAlarm(name, "2024-05-06 09:00").chronos.SetSnoozeExpiration(DT("2024-05-06 08:30"));
