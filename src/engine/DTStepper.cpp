@@ -5,9 +5,10 @@
 // repetitions, 10 otherwise, and never past 9999-12-31, the last day a file
 // can hold) and by a 3000 ms budget of wall time. For minute and hour
 // repetitions a step that lands on a day the date constraints forbid jumps to
-// that day's last step, so that a day which cannot match costs one step
-// instead of up to 1440. Month steps never clamp: a month that lacks the
-// base's day is skipped.
+// that day's last step, and one that lands outside the time window jumps to
+// the last step before the window opens (or to the day's last step once it
+// has closed), so that a day costs a few steps instead of up to 1440. Month
+// steps never clamp: a month that lacks the base's day is skipped.
 
 #include "DTStepper.h"
 
@@ -130,6 +131,22 @@ void DTStepper::SkipRestOfDay() {
     }
 }
 
+void DTStepper::SkipToTimeWindow() {
+    if (!begin.IsValid() || !end.IsValid()) return;
+    // Times compare by the minute, so a step is inside the window from the
+    // second its begin minute starts.
+    const std::int64_t step = PeriodSeconds();
+    const std::int64_t now = event_datetime_base.GetSecondOfDay();
+    const std::int64_t from = begin.GetSecondOfDay();
+    if (now < from) {
+        // To the last step before the window opens today.
+        const std::int64_t k = (from - now - 1) / step;
+        if (k > 0) event_datetime_base += COleDateTimeSpan::FromSeconds(k * step);
+    } else {
+        SkipRestOfDay(); // the window has closed for today
+    }
+}
+
 void DTStepper::NextEvent() {
     WaitCursorScope waitCursor;
     const IClock& clock = GetClock();
@@ -146,7 +163,10 @@ void DTStepper::NextEvent() {
         if (!(event_datetime_base > before)) break;
         if (!event_datetime_base.IsInRange()) break;
         if (clock.TickMs() - start >= kSearchBudgetMs) break;
-        if (subDaily && !IsDateAllowed(event_datetime_base)) SkipRestOfDay();
+        if (subDaily && !IsDateAllowed(event_datetime_base))
+            SkipRestOfDay();
+        else if (subDaily && !IsAllowed())
+            SkipToTimeWindow();
         if (IsAllowed()) return;
     }
     event_datetime_base = saved;

@@ -72,6 +72,9 @@ protected:
     // the weekday); 0 otherwise. A base moved by whole periods stays on its
     // sequence of candidates.
     std::int64_t PeriodSeconds() const;
+    // For minute and hour repetitions whose base lies outside the time window:
+    // moves the base to its last step before the window opens again.
+    void SkipToTimeWindow();
     // For minute and hour repetitions: moves the base to its last step on the
     // same date (or a step before it), so that the next Step leaves the date.
     void SkipRestOfDay();

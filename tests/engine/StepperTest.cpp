@@ -1,3 +1,4 @@
+#include "DateOps.h"
 #include "EngineTestSupport.h"
 
 #include "WaitCursor.h"
@@ -209,6 +210,33 @@ TEST_F(Stepper, ADisallowedDayCostsOneStepAlsoWithATimeWindow) {
     s.NextEvent();
     EXPECT_TRUE(s.GetFoundEvent());
     EXPECT_EQ(s.GetBase(), DT("2024-01-08 08:00"));
+}
+
+TEST_F(Stepper, ATimeWindowNoStepReachesEndsBeforeTheBudget) {
+    // Every 4 minutes from 09:00, inside 08:01 to 08:03: no step ever matches.
+    // Two years of days at a few steps each end the search by its calendar
+    // bound long before the tick reads (one per step) use up the budget.
+    clock.SetMsPerTickRead(1);
+    DTStepper s;
+    s.SetRepeat({Interval::Minutes, 4});
+    s.SetTimeRestriction(true);
+    s.SetBegin(DT("1899-12-30 08:01"));
+    s.SetEnd(DT("1899-12-30 08:03"));
+    s.SetBase(DT("2024-01-02 09:00"));
+    const std::int64_t ticksBefore = clock.TickMs();
+    s.NextEvent();
+    EXPECT_FALSE(s.GetFoundEvent());
+    EXPECT_EQ(s.GetBase(), DT("2024-01-02 09:00"));
+    EXPECT_LT(clock.TickMs() - ticksBefore, DTStepper::kSearchBudgetMs);
+
+    // Every 7 minutes the window comes round again: found within the week.
+    s.SetFoundEvent(true);
+    s.SetRepeat({Interval::Minutes, 7});
+    s.NextEvent();
+    EXPECT_TRUE(s.GetFoundEvent());
+    EXPECT_GE(TimeOf(s.GetBase()), DT("1899-12-30 08:01"));
+    EXPECT_LE(TimeOf(s.GetBase()), DT("1899-12-30 08:03"));
+    EXPECT_LT(s.GetBase(), DT("2024-01-09 09:00"));
 }
 
 TEST_F(Stepper, WorkdayRepetitionEndsInsteadOfStandingStill) {
