@@ -100,9 +100,11 @@ void DTDuration::SkipPeriodicPastEvents() {
     // rules and offsets: the candidates for the base repeat every period, and
     // every base far enough in the past (by the most an event can lie after
     // its base) has its event in the past too, so counting events from a
-    // later candidate ends on the same next event. The jump leaves the base
-    // on a candidate before the current time and keeps the (past) event
-    // date-time, so the next NextInstance searches on from there.
+    // later candidate ends on the same next event. The jump passes whole
+    // periods to a candidate before the current time and moves on to the
+    // first event after it; when there is none, or (for an until date) only
+    // one past that date, the events are counted one by one instead, so that
+    // the last one before the date is the one kept.
     if (!Repeats() || !found_event || duration_type == Instances || !IsPast(event_datetime_post_offset))
         return;
     const std::int64_t period = PeriodSeconds();
@@ -117,5 +119,14 @@ void DTDuration::SkipPeriodicPastEvents() {
     if (jump < 1) return;
     const COleDateTimeSpan span = COleDateTimeSpan::FromSeconds(jump * period);
     if (span.GetStatus() != COleDateTimeSpan::valid) return;
+    const COleDateTime savedBase = event_datetime_base;
+    const COleDateTime savedPost = event_datetime_post_offset;
     event_datetime_base += span;
+    NextEvent();
+    if (found_event) CalcPostOffset();
+    if (!found_event || (duration_type == Until && DateOf(event_datetime_post_offset) > until)) {
+        event_datetime_base = savedBase;
+        event_datetime_post_offset = savedPost;
+        found_event = true;
+    }
 }

@@ -183,6 +183,15 @@ TEST_F(Duration, ConstrainedCatchUpsMatchCountingEachEvent) {
              c.SetWeekday(6, true);
              c.SetOffset({Interval::Workdays, -3});
          }},
+        {"every 193 hours in December until a date passed, 256 hours after",
+         {Interval::Hours, 193},
+         "2023-06-01",
+         [](Chronos& c) {
+             c.SetMonth(11, true);
+             c.SetWeekday(1, true);
+             c.SetWeekday(2, true);
+             c.SetOffset({Interval::Hours, 256});
+         }},
         {"daily in the last week of the month, 4 days after",
          {Interval::Days, 1},
          "",
