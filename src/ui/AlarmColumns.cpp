@@ -20,7 +20,7 @@ QString Utf8(const std::string& text) {
 
 } // namespace
 
-const ColumnSpec& Spec(int column) {
+const ColumnSpec& ColumnOf(int column) {
     return kColumns[column >= 0 && column < kCount ? column : 0];
 }
 

@@ -32,7 +32,7 @@ struct ColumnSpec {
     EAlign alignment;
 };
 // A column of the alarm view; the template view shows only Name.
-const ColumnSpec& Spec(int column);
+const ColumnSpec& ColumnOf(int column);
 Qt::Alignment ToQt(int alignment);
 
 struct TextOptions {

@@ -9,7 +9,7 @@
 AlarmListModel::AlarmListModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns) {
     for (int c = 0; c < columns; ++c)
-        m_alignment.push_back(AlarmColumns::Spec(c).alignment);
+        m_alignment.push_back(AlarmColumns::ColumnOf(c).alignment);
 }
 
 int AlarmListModel::rowCount(const QModelIndex& parent) const {
@@ -61,7 +61,7 @@ QVariant AlarmListModel::data(const QModelIndex& index, int role) const {
 
 QVariant AlarmListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns) return {};
-    if (role == Qt::DisplayRole) return QString::fromLatin1(AlarmColumns::Spec(section).title);
+    if (role == Qt::DisplayRole) return QString::fromLatin1(AlarmColumns::ColumnOf(section).title);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlarmColumns::ToQt(Alignment(section)));
     return {};
 }

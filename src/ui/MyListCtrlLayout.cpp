@@ -37,8 +37,8 @@ bool IsPermutation(std::vector<int> values) {
 void MyListCtrl::SetupColumns(QSettings* settings, const QString& group) {
     m_restoring = true;
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        header()->resizeSection(c, AlarmColumns::Spec(c).width);
-        m_model.SetAlignment(c, AlarmColumns::Spec(c).alignment);
+        header()->resizeSection(c, AlarmColumns::ColumnOf(c).width);
+        m_model.SetAlignment(c, AlarmColumns::ColumnOf(c).alignment);
     }
     m_restoring = false;
     if (settings && !group.isEmpty())
@@ -72,7 +72,7 @@ void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
         positions[static_cast<std::size_t>(n)] = n;
     m_restoring = true;
     for (int n = 0; n < stored; ++n) {
-        const AlarmColumns::ColumnSpec& spec = AlarmColumns::Spec(n);
+        const AlarmColumns::ColumnSpec& spec = AlarmColumns::ColumnOf(n);
         positions[static_cast<std::size_t>(n)] = ReadInt(settings, Key("ColumnOrder", n), n);
         const int width = ReadInt(settings, Key("ColumnWidth", n), 100);
         header()->resizeSection(n, width > 0 ? width : spec.width);
@@ -103,7 +103,7 @@ void MyListCtrl::ApplyLegacyBlock(const LegacyListBlock& block) {
     const int columns = std::min(m_model.columnCount(), static_cast<int>(block.columns.size()));
     for (int n = 0; n < columns; ++n) {
         const LegacyListColumn& column = block.columns[static_cast<std::size_t>(n)];
-        header()->resizeSection(n, column.width > 0 ? column.width : AlarmColumns::Spec(n).width);
+        header()->resizeSection(n, column.width > 0 ? column.width : AlarmColumns::ColumnOf(n).width);
         // The older files count alignments from 1: left, right, centre.
         if (block.version >= 10) m_model.SetAlignment(n, column.alignment - 1);
     }
