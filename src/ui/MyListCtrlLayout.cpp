@@ -72,12 +72,12 @@ void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
         positions[static_cast<std::size_t>(n)] = n;
     m_restoring = true;
     for (int n = 0; n < stored; ++n) {
-        const AlarmColumns::ColumnSpec& spec = AlarmColumns::ColumnOf(n);
+        const AlarmColumns::ColumnSpec& column = AlarmColumns::ColumnOf(n);
         positions[static_cast<std::size_t>(n)] = ReadInt(settings, Key("ColumnOrder", n), n);
         const int width = ReadInt(settings, Key("ColumnWidth", n), 100);
-        header()->resizeSection(n, width > 0 ? width : spec.width);
+        header()->resizeSection(n, width > 0 ? width : column.width);
         const int alignment = ReadInt(settings, Key("ColumnAlignment", n), -1);
-        m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : spec.alignment);
+        m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : column.alignment);
     }
     settings.endGroup();
     SetColumnPositions(positions);
