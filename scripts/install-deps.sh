@@ -8,6 +8,10 @@ packages=(
   libtinyxml2-dev libical-dev
   clang-14 libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev libgl-dev
+  qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  pulseaudio pulseaudio-utils sox qt6-speech-flite-plugin
+  python3-aiosmtpd openssl
   dbus-daemon
   shared-mime-info desktop-file-utils xdg-utils
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
