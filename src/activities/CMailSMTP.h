@@ -18,6 +18,8 @@
 
 namespace Orrin {
 
+class SmtpSession;
+
 // The SMTP settings of the Mail options (the password held in memory only).
 struct SmtpSettings {
     std::string server; // host name or address; empty: SMTP is not set up
@@ -64,10 +66,17 @@ public:
     void SetTimeoutMs(int ms) { m_timeoutMs = ms; }
     int GetTimeoutMs() const { return m_timeoutMs; }
     void SetExtraCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCa = certificates; }
+    // The port that speaks TLS from the start (465); tests use a free port.
+    void SetImplicitTlsPort(int port) { m_implicitTlsPort = port; }
 
 private:
+    int Transmit(SmtpSession& session, const SmtpSettings& settings, const std::string& subject,
+                 const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
+                 const CMailAddressList& bcc, const std::vector<std::string>& attachments);
+
     int m_timeoutMs = kDefaultTimeoutMs;
     QList<QSslCertificate> m_extraCa;
+    int m_implicitTlsPort = 465;
 };
 
 } // namespace Orrin
