@@ -164,7 +164,7 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
 
     bool leftOut = false;
     if (!attachments.empty()) {
-        if (!SendPart(session, "")) return eAttachmentFailed;
+        // The line break that ends the text belongs to the boundary that follows.
         for (const std::string& path : attachments) {
             Brask::LogPrintf("Sending attachment '%s'...", path.c_str());
             EncodeBase64 encoder;
