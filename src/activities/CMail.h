@@ -25,8 +25,8 @@ public:
     // Result of ResolveAddresses.
     enum EResolveResult : int {
         eAllResolved = 0,
-        eRemoved = 1,       // entries without address were removed
-        eUnresolved = 2,    // interactive, and an entry has no address
+        eRemoved = 1,    // entries without address were removed
+        eUnresolved = 2, // interactive, and an entry has no address
         eCancelled = 3,
     };
     // Values of the priority: only high and low write a header line.

@@ -108,7 +108,8 @@ int CMailSMTP::Send(const std::string& subject, const std::string& text, const C
     for (const CMailAddressList* list : {&to, &cc, &bcc})
         for (const auto& [name, address] : *list)
             if (MailText::CleanAddress(address).empty()) {
-                Brask::LogPrintf("Error: no e-mail address for '%s'", MailText::StripLineBreaks(name).c_str());
+                Brask::LogPrintf("Error: no e-mail address for '%s'",
+                                 MailText::StripLineBreaks(name).c_str());
                 return eNoRecipient;
             }
     const SmtpSettings settings = Configuration();
@@ -129,7 +130,8 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
     if (!session.SendCommand(SmtpSession::eMailFrom, "MAIL From: <" + sender + ">")) return eSendFailed;
     for (const CMailAddressList* list : {&to, &cc, &bcc})
         for (const auto& entry : *list)
-            if (!session.SendCommand(SmtpSession::eRcptTo, "RCPT To: <" + MailText::CleanAddress(entry.second) + ">"))
+            if (!session.SendCommand(SmtpSession::eRcptTo,
+                                     "RCPT To: <" + MailText::CleanAddress(entry.second) + ">"))
                 return eSendFailed;
     if (!session.SendCommand(SmtpSession::eData, "DATA")) return eSendFailed;
 
@@ -141,15 +143,17 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
     // bcc: in the envelope only.
     headers.push_back("Date: " + MailText::DateNow());
     headers.push_back("Subject: " + MailText::EncodeHeaderText(subject));
-    const std::string domain = sender.find('@') != std::string::npos ? sender.substr(sender.find('@') + 1) : "localhost";
-    headers.push_back("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "@" +
-                      domain + ">");
+    const std::string domain =
+        sender.find('@') != std::string::npos ? sender.substr(sender.find('@') + 1) : "localhost";
+    headers.push_back("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() +
+                      "@" + domain + ">");
     if (GetPriority() == ePriorityHigh) headers.push_back("X-Priority: 1 (Highest)");
     if (GetPriority() == ePriorityLow) headers.push_back("X-Priority: 5 (Lowest)");
     headers.push_back(std::string("X-Mailer: Belvane -- ") + BELVANE_WEBSITE);
     headers.push_back("MIME-Version: 1.0");
     const std::string boundary = NewBoundary();
-    const char* textPart = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable";
+    const char* textPart =
+        "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable";
     if (attachments.empty()) {
         headers.push_back(textPart);
     } else {
@@ -175,9 +179,11 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
             }
             const std::string name = MailText::EncodeDisplayName(encoder.GetFileName());
             const std::string quoted = name.starts_with("\"") ? name : "\"" + name + "\"";
-            if (!SendPart(session, "--" + boundary + "\r\nContent-Type: application/octet-stream; name=" + quoted +
-                                       "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
-                                       "filename=" + quoted + "\r\n") ||
+            if (!SendPart(session,
+                          "--" + boundary + "\r\nContent-Type: application/octet-stream; name=" + quoted +
+                              "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
+                              "filename=" +
+                              quoted + "\r\n") ||
                 !SendPart(session, encoder.GetEncoded().substr(0, encoder.GetEncoded().size() - 2)))
                 return eAttachmentFailed;
         }

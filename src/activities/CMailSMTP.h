@@ -47,14 +47,13 @@ public:
     bool SupportsAddressBook() const override { return false; }
     bool SupportsAttachments() const override { return true; }
     void AddressBook(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc) override;
-    [[nodiscard]] int Send(const std::string& subject, const std::string& text,
-                           const CMailAddressList& to, const CMailAddressList& cc,
-                           const CMailAddressList& bcc,
+    [[nodiscard]] int Send(const std::string& subject, const std::string& text, const CMailAddressList& to,
+                           const CMailAddressList& cc, const CMailAddressList& bcc,
                            const std::vector<std::string>& attachments) override;
     // Entries without an address are removed (1), or stop an interactive
     // check (2); 0 when every entry has an address.
-    [[nodiscard]] int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc,
-                                       CMailAddressList& bcc, bool interactive) override;
+    [[nodiscard]] int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc,
+                                       bool interactive) override;
 
     // Whether these settings work (not the configured ones): connects, greets
     // and authenticates; without an account also names senderAddress as

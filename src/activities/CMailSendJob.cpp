@@ -43,7 +43,8 @@ int CMailSendJob::Running() {
 
 bool CMailSendJob::WaitForAll(int timeoutMs) {
     std::unique_lock<std::mutex> lock(g_runningMutex);
-    return g_runningChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_running == 0; });
+    return g_runningChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [] { return g_running == 0; });
 }
 
 void CMailSendJob::Start() {

@@ -167,7 +167,8 @@ std::string DateNow() {
     fields.second = t.second;
     // The offset is the wall-clock reading taken as UTC minus the instant it names.
     const std::int64_t instant = Platform::FromLocal(fields, std::numeric_limits<std::int32_t>::min());
-    const std::int64_t asUtc = now.GetSerialSeconds() - 25569 * COleDateTime::kSecondsPerDay; // 1970-01-01 is day 25569
+    const std::int64_t asUtc =
+        now.GetSerialSeconds() - 25569 * COleDateTime::kSecondsPerDay; // 1970-01-01 is day 25569
     return FormatDate(now, static_cast<int>((asUtc - instant) / 60));
 }
 

@@ -97,10 +97,12 @@ bool SmtpSession::OpenSocket(const std::string& host, int port) {
         // The port of implicit TLS: the handshake comes before the greeting.
         m_socket->connectToHostEncrypted(name, qport);
         if (!m_socket->waitForEncrypted(m_timeoutMs)) {
-            if (m_socket->state() == QAbstractSocket::ConnectedState || !m_socket->sslHandshakeErrors().isEmpty())
+            if (m_socket->state() == QAbstractSocket::ConnectedState ||
+                !m_socket->sslHandshakeErrors().isEmpty())
                 LogTlsFailure(host);
             else {
-                Brask::LogPrintf("Unable to open a socket with '%s:%u'", host.c_str(), static_cast<unsigned>(port));
+                Brask::LogPrintf("Unable to open a socket with '%s:%u'", host.c_str(),
+                                 static_cast<unsigned>(port));
                 Brask::LogPrintf("\t%s", m_socket->errorString().toStdString().c_str());
             }
             return false;
@@ -132,7 +134,8 @@ bool SmtpSession::Hello() {
     if (SendCommand(eHello, "EHLO " + name)) {
         // The first line greets; every further line names one extension.
         for (std::size_t i = 1; i < m_lastReply.size(); ++i)
-            m_capabilities.push_back(Upper(m_lastReply[i].size() > 4 ? m_lastReply[i].substr(4) : std::string()));
+            m_capabilities.push_back(
+                Upper(m_lastReply[i].size() > 4 ? m_lastReply[i].substr(4) : std::string()));
         return true;
     }
     return SendCommand(eHello, "HELO " + name);
@@ -140,8 +143,8 @@ bool SmtpSession::Hello() {
 
 const std::string* SmtpSession::FindCapability(std::string_view keyword) const {
     for (const std::string& capability : m_capabilities)
-        if (capability == keyword ||
-            (capability.starts_with(keyword) && (capability[keyword.size()] == ' ' || capability[keyword.size()] == '=')))
+        if (capability == keyword || (capability.starts_with(keyword) && (capability[keyword.size()] == ' ' ||
+                                                                          capability[keyword.size()] == '=')))
             return &capability;
     return nullptr;
 }
@@ -164,13 +167,15 @@ bool SmtpSession::StartTls(const std::string& host) {
 }
 
 void SmtpSession::LogTlsFailure(const std::string& host) {
-    Brask::LogPrintf("Error: TLS with '%s' failed: %s", host.c_str(), m_socket->errorString().toStdString().c_str());
+    Brask::LogPrintf("Error: TLS with '%s' failed: %s", host.c_str(),
+                     m_socket->errorString().toStdString().c_str());
     for (const QSslError& error : m_socket->sslHandshakeErrors())
         Brask::LogPrintf("\tCertificate not accepted: %s", error.errorString().toStdString().c_str());
 }
 
 bool SmtpSession::Authenticate(const SmtpSettings& settings) {
-    if (!MayAuthenticate(IsEncrypted(), m_socket->peerAddress().isLoopback(), settings.allowUnencryptedAuth)) {
+    if (!MayAuthenticate(IsEncrypted(), m_socket->peerAddress().isLoopback(),
+                         settings.allowUnencryptedAuth)) {
         Brask::LogPrintf("Error: not sending the account and password to '%s' over an unencrypted connection "
                          "(the server does not offer STARTTLS).",
                          MailText::StripLineBreaks(settings.server).c_str());
@@ -219,7 +224,8 @@ bool SmtpSession::SendCommand(int row, std::string_view text, std::string_view s
 }
 
 bool SmtpSession::WriteAll(std::string_view bytes) {
-    if (m_socket->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    if (m_socket->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
         LogSocketError();
         return false;
     }
@@ -280,7 +286,8 @@ bool SmtpSession::ReadReply(int row) {
     const std::string& last = m_lastReply.back();
     int code = -1;
     if (last.size() >= 3 && std::isdigit(static_cast<unsigned char>(last[0])) &&
-        std::isdigit(static_cast<unsigned char>(last[1])) && std::isdigit(static_cast<unsigned char>(last[2])))
+        std::isdigit(static_cast<unsigned char>(last[1])) &&
+        std::isdigit(static_cast<unsigned char>(last[2])))
         code = std::stoi(last.substr(0, 3));
     const ReplyRow* entry = nullptr;
     for (const ReplyRow& r : kReplies)

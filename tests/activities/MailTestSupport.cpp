@@ -130,14 +130,14 @@ bool MakeCertificate(const std::filesystem::path& folder, Certificate& out) {
     out.certPath = (folder / "cert.pem").string();
     out.keyPath = (folder / "key.pem").string();
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"), QStringLiteral("-keyout"),
-                   QString::fromStdString(out.keyPath), QStringLiteral("-out"),
-                   QString::fromStdString(out.certPath)});
+    openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+         QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"), QStringLiteral("-keyout"),
+         QString::fromStdString(out.keyPath), QStringLiteral("-out"), QString::fromStdString(out.certPath)});
     return openssl.waitForFinished(20000) && openssl.exitStatus() == QProcess::NormalExit &&
            openssl.exitCode() == 0;
 }
@@ -146,8 +146,8 @@ RealServer::RealServer(const Certificate& certificate, const std::string& mode) 
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral(BELVANE_SMTP_SERVER_SCRIPT), QString::fromStdString(certificate.certPath),
-                     QString::fromStdString(certificate.keyPath), QString::fromStdString(m_out.path().string()),
-                     QString::fromStdString(mode)});
+                     QString::fromStdString(certificate.keyPath),
+                     QString::fromStdString(m_out.path().string()), QString::fromStdString(mode)});
     if (!m_process.waitForStarted(10000)) {
         m_error = "cannot start /usr/bin/python3";
         return;
@@ -183,7 +183,8 @@ std::vector<QJsonObject> RealServer::Messages() const {
     std::vector<QJsonObject> messages;
     for (const auto& [n, path] : files) {
         QFile file(QString::fromStdString(path.string()));
-        if (file.open(QIODevice::ReadOnly)) messages.push_back(QJsonDocument::fromJson(file.readAll()).object());
+        if (file.open(QIODevice::ReadOnly))
+            messages.push_back(QJsonDocument::fromJson(file.readAll()).object());
     }
     return messages;
 }

@@ -37,8 +37,8 @@ private:
 // start), and the reply. "<data>" takes the whole message up to the lone period.
 struct Step {
     std::string expect;
-    std::string reply;    // CR LF is added to every line; empty: no reply
-    bool close = false;   // close the connection after the reply
+    std::string reply;  // CR LF is added to every line; empty: no reply
+    bool close = false; // close the connection after the reply
 };
 
 // Plays a script with each client on 127.0.0.1 and records what it got.
@@ -72,7 +72,8 @@ private:
 // Sends through the worker thread while this thread's event loop serves the
 // scripted server; the result, or -1 when none came within the time.
 int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs = 20000);
-bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings& settings, int timeoutMs = 20000);
+bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings& settings,
+               int timeoutMs = 20000);
 
 // A self-signed certificate for localhost and 127.0.0.1, made with openssl.
 struct Certificate {

@@ -20,7 +20,8 @@ TEST(MailText, LineBreaksNeverReachHeadersOrCommands) {
     EXPECT_EQ(MailText::CleanAddress("ann@example.org>\r\nRCPT To:<eve@example.org"),
               "ann@example.orgRCPTTo:eve@example.org");
     EXPECT_EQ(MailText::CleanAddress("SMTP:ann@example.org"), "ann@example.org");
-    EXPECT_EQ(MailText::CleanAddress("smtp:ann@example.org"), "smtp:ann@example.org"); // the prefix is case-sensitive
+    EXPECT_EQ(MailText::CleanAddress("smtp:ann@example.org"),
+              "smtp:ann@example.org"); // the prefix is case-sensitive
     EXPECT_EQ(MailText::FormatMailbox("Ann\r\n Lee", "ann@example.org"), "Ann Lee <ann@example.org>");
 }
 
@@ -91,7 +92,8 @@ TEST(MailText, ZoneOffsets) {
     const struct {
         int minutesEast;
         const char* text;
-    } cases[] = {{60, "+0100"}, {-300, "-0500"}, {330, "+0530"}, {-210, "-0330"}, {0, "+0000"}, {-30, "-0030"}};
+    } cases[] = {{60, "+0100"},   {-300, "-0500"}, {330, "+0530"},
+                 {-210, "-0330"}, {0, "+0000"},    {-30, "-0030"}};
     for (const auto& c : cases)
         EXPECT_EQ(MailText::FormatZoneOffset(c.minutesEast), c.text);
 }
@@ -102,7 +104,8 @@ TEST(MailText, DateLineFromTheProgramsClockAndZone) {
         COleDateTime now;
         const char* date;
     } cases[] = {
-        {"CET-1CEST,M3.5.0,M10.5.0/3", COleDateTime(2024, 3, 5, 14, 30, 7), "Tue, 05 Mar 2024 14:30:07 +0100"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", COleDateTime(2024, 3, 5, 14, 30, 7),
+         "Tue, 05 Mar 2024 14:30:07 +0100"},
         {"CET-1CEST,M3.5.0,M10.5.0/3", COleDateTime(2024, 7, 1, 9, 5, 0), "Mon, 01 Jul 2024 09:05:00 +0200"},
         {"EST5", COleDateTime(2023, 12, 31, 23, 59, 59), "Sun, 31 Dec 2023 23:59:59 -0500"},
         {"IST-5:30", COleDateTime(2025, 1, 4, 0, 0, 0), "Sat, 04 Jan 2025 00:00:00 +0530"},
@@ -120,7 +123,7 @@ TEST(MailSecurity, CredentialsOnlyOverTlsOrLoopbackOrWhenAllowed) {
     const struct {
         bool encrypted, loopback, allowed, expected;
     } cases[] = {
-        {true, false, false, true},  {false, true, false, true}, {false, false, true, true},
+        {true, false, false, true},   {false, true, false, true}, {false, false, true, true},
         {false, false, false, false}, {true, true, true, true},
     };
     for (const auto& c : cases)

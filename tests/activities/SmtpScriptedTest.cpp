@@ -14,8 +14,8 @@ constexpr int kTimeoutMs = 1500;
 const std::string kGreeting = "220 belvane.test ESMTP";
 const std::string kEhloPlain = "250-belvane.test greets you\n250-SIZE 100000\n250 8BITMIME";
 const std::string kEhloAuth = "250-belvane.test greets you\n250-AUTH LOGIN PLAIN\n250 SIZE 100000";
-const std::string kAccountB64 = "YW5u";          // "ann"
-const std::string kPasswordB64 = "czNjcmV0";     // "s3cret"
+const std::string kAccountB64 = "YW5u";           // "ann"
+const std::string kPasswordB64 = "czNjcmV0";      // "s3cret"
 const std::string kPlainB64 = "AGFubgBzM2NyZXQ="; // "\0ann\0s3cret"
 
 std::vector<Step> Concat(std::vector<Step> a, const std::vector<Step>& b) {
@@ -36,7 +36,7 @@ struct Case {
     std::string greeting;
     std::vector<Step> steps;
     int result;
-    const char* logged; // a line the log must hold ("" for none)
+    const char* logged;      // a line the log must hold ("" for none)
     bool wholeScript = true; // the client must follow the script to its end
 };
 
@@ -74,7 +74,8 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
          Concat({{"EHLO [127.0.0.1]", "502 not implemented"}, {"HELO [127.0.0.1]", "250 hello"}}, kMessage),
          CMail::eSent, "Error: SMTP server error"},
         {"AUTH LOGIN refused at once, then AUTH PLAIN", "ann", kGreeting,
-         Concat({{"EHLO", kEhloAuth}, {"AUTH LOGIN", "504 not that"}, {"AUTH PLAIN " + kPlainB64, "235 ok"}}, kMessage),
+         Concat({{"EHLO", kEhloAuth}, {"AUTH LOGIN", "504 not that"}, {"AUTH PLAIN " + kPlainB64, "235 ok"}},
+                kMessage),
          CMail::eSent, "Command: 'AUTH PLAIN ******'"},
         {"AUTH LOGIN refuses the account, then AUTH PLAIN", "ann", kGreeting,
          Concat({{"EHLO", kEhloAuth},
@@ -91,48 +92,87 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
                  {"AUTH PLAIN " + kPlainB64, "235 ok"}},
                 kMessage),
          CMail::eSent, "Error: SMTP server didn't accept AUTH LOGIN password"},
-        {"AUTH PLAIN refused too: no connection", "ann", kGreeting,
+        {"AUTH PLAIN refused too: no connection",
+         "ann",
+         kGreeting,
          {{"EHLO", kEhloAuth},
           {"AUTH LOGIN", "504 no"},
           {"AUTH PLAIN " + kPlainB64, "535 no"},
           {"QUIT", "221 bye"}},
-         CMail::eNoConnection, "Error: SMTP server didn't accept AUTH LOGIN password"},
-        {"250 accepted for DATA", "", kGreeting,
+         CMail::eNoConnection,
+         "Error: SMTP server didn't accept AUTH LOGIN password"},
+        {"250 accepted for DATA",
+         "",
+         kGreeting,
          {{"EHLO", kEhloPlain},
           {"MAIL From: <me@example.org>", "250 ok"},
           {"RCPT To: <ann@example.org>", "250 ok"},
           {"DATA", "250 send it"},
           {"<data>", "250 queued"},
           {"QUIT", "221 bye"}},
-         CMail::eSent, ""},
-        {"greeting refused", "", "554 go away", {{"QUIT", "221 bye"}}, CMail::eNoConnection,
+         CMail::eSent,
+         ""},
+        {"greeting refused",
+         "",
+         "554 go away",
+         {{"QUIT", "221 bye"}},
+         CMail::eNoConnection,
          "Error: SMTP server not available"},
-        {"recipient refused", "", kGreeting,
+        {"recipient refused",
+         "",
+         kGreeting,
          {{"EHLO", kEhloPlain},
           {"MAIL From: <me@example.org>", "250 ok"},
           {"RCPT To: <ann@example.org>", "550 no such mailbox"},
           {"QUIT", "221 bye"}},
-         CMail::eSendFailed, "Error: SMTP server error"},
-        {"message refused at the end of the data", "", kGreeting,
+         CMail::eSendFailed,
+         "Error: SMTP server error"},
+        {"message refused at the end of the data",
+         "",
+         kGreeting,
          {{"EHLO", kEhloPlain},
           {"MAIL From: <me@example.org>", "250 ok"},
           {"RCPT To: <ann@example.org>", "250 ok"},
           {"DATA", "354 go ahead"},
           {"<data>", "554 spam"},
           {"QUIT", "221 bye"}},
-         CMail::eSendFailed, "Error: SMTP server didn't accept the message"},
-        {"connection closed after EHLO", "", kGreeting, {{"EHLO", "", true}}, CMail::eNoConnection,
-         "The server closed the connection.", false},
-        {"connection closed after MAIL From", "", kGreeting,
-         {{"EHLO", kEhloPlain}, {"MAIL From: <me@example.org>", "", true}}, CMail::eSendFailed,
-         "The server closed the connection.", false},
-        {"STARTTLS offered, then no TLS", "", kGreeting,
-         {{"EHLO", "250-belvane.test\n250 STARTTLS"}, {"STARTTLS", "220 go ahead", true}}, CMail::eNoConnection,
-         "Error: TLS with '127.0.0.1' failed", false},
-        {"EHLO never answered", "", kGreeting, {{"EHLO", ""}}, CMail::eNoConnection,
-         "No answer from the server within 2 seconds.", false},
-        {"a server that never greets", "", "", {}, CMail::eNoConnection,
-         "No answer from the server within 2 seconds.", false},
+         CMail::eSendFailed,
+         "Error: SMTP server didn't accept the message"},
+        {"connection closed after EHLO",
+         "",
+         kGreeting,
+         {{"EHLO", "", true}},
+         CMail::eNoConnection,
+         "The server closed the connection.",
+         false},
+        {"connection closed after MAIL From",
+         "",
+         kGreeting,
+         {{"EHLO", kEhloPlain}, {"MAIL From: <me@example.org>", "", true}},
+         CMail::eSendFailed,
+         "The server closed the connection.",
+         false},
+        {"STARTTLS offered, then no TLS",
+         "",
+         kGreeting,
+         {{"EHLO", "250-belvane.test\n250 STARTTLS"}, {"STARTTLS", "220 go ahead", true}},
+         CMail::eNoConnection,
+         "Error: TLS with '127.0.0.1' failed",
+         false},
+        {"EHLO never answered",
+         "",
+         kGreeting,
+         {{"EHLO", ""}},
+         CMail::eNoConnection,
+         "No answer from the server within 2 seconds.",
+         false},
+        {"a server that never greets",
+         "",
+         "",
+         {},
+         CMail::eNoConnection,
+         "No answer from the server within 2 seconds.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,27 +198,29 @@ TEST_F(SmtpScripted, DataArrivesDotStuffedWithHeadersInOrder) {
     MailMessage m = Message();
     m.text = ".starts with a period\nand\n..two";
     m.bcc.Set("Di", "di@example.org");
-    MailTest::ScriptedServer withBcc(
-        kGreeting, {{"EHLO", kEhloPlain},
-                    {"MAIL From: <me@example.org>", "250 ok"},
-                    {"RCPT To: <ann@example.org>", "250 ok"},
-                    {"RCPT To: <di@example.org>", "250 ok"},
-                    {"DATA", "354 go ahead"},
-                    {"<data>", "250 queued"},
-                    {"QUIT", "221 bye"}});
+    MailTest::ScriptedServer withBcc(kGreeting, {{"EHLO", kEhloPlain},
+                                                 {"MAIL From: <me@example.org>", "250 ok"},
+                                                 {"RCPT To: <ann@example.org>", "250 ok"},
+                                                 {"RCPT To: <di@example.org>", "250 ok"},
+                                                 {"DATA", "354 go ahead"},
+                                                 {"<data>", "250 queued"},
+                                                 {"QUIT", "221 bye"}});
     auto smtp = Client(withBcc.Port(), "");
     EXPECT_EQ(MailTest::SendAsync(smtp, m), CMail::eSent);
     EXPECT_EQ(withBcc.Mismatch(), "");
     const std::string& data = withBcc.Data();
     EXPECT_NE(data.find("\r\n..starts with a period\r\nand\r\n...two\r\n"), std::string::npos) << data;
-    EXPECT_NE(data.find("From: Me <me@example.org>\r\nReply-To: me@example.org\r\nTo: Ann <ann@example.org>\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        data.find("From: Me <me@example.org>\r\nReply-To: me@example.org\r\nTo: Ann <ann@example.org>\r\n"),
+        std::string::npos)
         << data;
     EXPECT_EQ(data.find("di@example.org"), std::string::npos) << "bcc stays out of the headers";
     EXPECT_NE(data.find("\r\nSubject: Tea\r\n"), std::string::npos);
     EXPECT_NE(data.find("\r\nX-Mailer: Belvane -- "), std::string::npos);
-    EXPECT_NE(data.find("\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable"),
-              std::string::npos);
+    EXPECT_NE(
+        data.find(
+            "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable"),
+        std::string::npos);
 }
 
 TEST_F(SmtpScripted, NoRecipientMeansNoConnection) {

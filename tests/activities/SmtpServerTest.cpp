@@ -126,7 +126,8 @@ TEST_F(SmtpServer, WholeMessageArrivesOverStartTls) {
     const QJsonArray attachments = got["attachments"].toArray();
     ASSERT_EQ(attachments.size(), 2);
     EXPECT_EQ(Str(attachments[0].toObject()["filename"]), "data.bin");
-    EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject()["data"].toString().toLatin1()).toStdString(), binary);
+    EXPECT_EQ(QByteArray::fromBase64(attachments[0].toObject()["data"].toString().toLatin1()).toStdString(),
+              binary);
     EXPECT_EQ(Str(attachments[1].toObject()["filename"]), "line.txt");
     EXPECT_EQ(QByteArray::fromBase64(attachments[1].toObject()["data"].toString().toLatin1()).toStdString(),
               std::string(57, 'q'));
@@ -143,7 +144,8 @@ TEST_F(SmtpServer, MissingAttachmentIsLeftOut) {
     m.to.Set("Ann", "ann@example.org");
     m.attachments = {(files / "one.txt").string(), (files / "gone.txt").string()};
     EXPECT_EQ(MailTest::SendAsync(Client(), m), CMail::eAttachmentLeftOut);
-    EXPECT_TRUE(log.Contains("Error encoding attachment '" + (files / "gone.txt").string() + "' -- might not exist"));
+    EXPECT_TRUE(
+        log.Contains("Error encoding attachment '" + (files / "gone.txt").string() + "' -- might not exist"));
     const auto messages = StartTls().Messages();
     ASSERT_EQ(messages.size(), 1u);
     const QJsonArray attachments = messages[0]["attachments"].toArray();
@@ -188,11 +190,13 @@ TEST_F(SmtpServer, TestConnectionWithGoodAndBadSettings) {
         {"no account: sender named as recipient", noAccount, true, true},
         {"wrong password", Settings(StartTls().Port(), "wrong"), true, false},
         {"untrusted certificate", Settings(StartTls().Port()), false, false},
-        {"server that requires an account", [&] {
+        {"server that requires an account",
+         [&] {
              SmtpSettings s = Settings(StartTls().Port());
              s.account.clear();
              return s;
-         }(), true, false},
+         }(),
+         true, false},
         {"nothing listening", wrongPort, true, false},
     };
     for (const auto& c : cases)
