@@ -28,7 +28,7 @@ constexpr std::array<int, 128> kDecode = MakeDecodeTable();
 
 constexpr std::uint64_t kMaxOutput = 0xFFFFFFFFu;
 
-std::string EncodeBytes(std::string_view bytes) {
+std::string EncodeBytes(std::string_view bytes, bool breakLines = true) {
     std::string out;
     out.reserve(static_cast<std::size_t>(EncodeBase64::EncodedBound(bytes.size())));
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -42,7 +42,7 @@ std::string EncodeBytes(std::string_view bytes) {
         out += kAlphabet[group & 63];
         lineLength += 4;
         // More than 72 on the line means 76: a line holds 57 bytes.
-        if (lineLength > 72) {
+        if (breakLines && lineLength > 72) {
             out += "\r\n";
             lineLength = 0;
         }
@@ -68,6 +68,10 @@ std::string EncodeBytes(std::string_view bytes) {
 std::uint64_t EncodeBase64::EncodedBound(std::uint64_t n) {
     const std::uint64_t chars = 4 * ((n + 2) / 3);
     return chars + 2 * (chars / 76) + 3;
+}
+
+std::string EncodeBase64::EncodeUnbroken(std::string_view bytes) {
+    return EncodeBytes(bytes, false);
 }
 
 bool EncodeBase64::Encode(std::string_view bytes) {

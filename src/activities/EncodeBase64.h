@@ -23,6 +23,10 @@ public:
     // alphabet (line breaks included). "=" is skipped.
     std::string Decode() const;
 
+    // One unbroken line, for values that must stay on one line (AUTH
+    // arguments, encoded words): a long password would otherwise be cut by CR LF.
+    static std::string EncodeUnbroken(std::string_view bytes);
+
     // The output bound for n bytes: 4 per started group of 3, 2 per line, 3 more.
     static std::uint64_t EncodedBound(std::uint64_t n);
 

@@ -18,13 +18,6 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-// Base64 of one piece, without line breaks (pieces are short).
-std::string Base64(std::string_view bytes) {
-    EncodeBase64 encoder;
-    (void)encoder.Encode(bytes); // a header piece is far below the size limit
-    return encoder.GetEncoded();
-}
-
 // Length of the UTF-8 sequence that starts with this byte (1 for stray bytes).
 std::size_t SequenceLength(unsigned char lead) {
     if (lead >= 0xF0) return 4;
@@ -68,7 +61,8 @@ std::string EncodeHeaderText(std::string_view text) {
         }
         if (end == i) end = std::min(clean.size(), i + SequenceLength(static_cast<unsigned char>(clean[i])));
         if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + Base64(clean.substr(i, std::min(end, clean.size()) - i)) + "?=";
+        out += "=?UTF-8?B?" + EncodeBase64::EncodeUnbroken(clean.substr(i, std::min(end, clean.size()) - i)) +
+               "?=";
         i = end;
     }
     return out;

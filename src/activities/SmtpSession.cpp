@@ -39,12 +39,6 @@ constexpr std::array<ReplyRow, 10> kReplies = {{
 // A reply line longer than this is not SMTP (the limit is 512).
 constexpr qint64 kMaxLine = 4096;
 
-std::string Base64(std::string_view bytes) {
-    EncodeBase64 encoder;
-    (void)encoder.Encode(bytes); // credentials are far below the size limit
-    return encoder.GetEncoded();
-}
-
 std::string Upper(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -188,8 +182,8 @@ bool SmtpSession::Authenticate(const SmtpSettings& settings) {
     const bool tryLogin = !offered || methods.find(" LOGIN ") != std::string::npos;
     const bool tryPlain = !offered || methods.find(" PLAIN ") != std::string::npos;
     if (tryLogin && SendCommand(eAuthLogin, "AUTH LOGIN") &&
-        SendCommand(eAuthLogin, Base64(settings.account), "******") &&
-        SendCommand(eAuthPassword, Base64(settings.password), "******"))
+        SendCommand(eAuthLogin, EncodeBase64::EncodeUnbroken(settings.account), "******") &&
+        SendCommand(eAuthPassword, EncodeBase64::EncodeUnbroken(settings.password), "******"))
         return true;
     if (!tryPlain) {
         if (!tryLogin) Brask::LogPrintf("Error: SMTP server offers neither AUTH LOGIN nor AUTH PLAIN.");
@@ -200,7 +194,8 @@ bool SmtpSession::Authenticate(const SmtpSettings& settings) {
     plain += settings.account;
     plain += '\0';
     plain += settings.password;
-    return SendCommand(eAuthPassword, "AUTH PLAIN " + Base64(plain), "AUTH PLAIN ******");
+    return SendCommand(eAuthPassword, "AUTH PLAIN " + EncodeBase64::EncodeUnbroken(plain),
+                       "AUTH PLAIN ******");
 }
 
 bool SmtpSession::SendCommand(int row, std::string_view text, std::string_view shownAs) {

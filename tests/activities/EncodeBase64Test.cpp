@@ -42,6 +42,11 @@ TEST(EncodeBase64, EncodesAndBreaksLinesAfter57Bytes) {
     }
 }
 
+TEST(EncodeBase64, UnbrokenEncodingForCommandsAndHeaderWords) {
+    EXPECT_EQ(Orrin::EncodeBase64::EncodeUnbroken(std::string(58, 'a')), Repeat("YWFh", 19) + "YQ==");
+    EXPECT_EQ(Orrin::EncodeBase64::EncodeUnbroken("foobar"), "Zm9vYmFy");
+}
+
 TEST(EncodeBase64, EncodeFileAddsOneLineBreakAndKeepsTheName) {
     TestSupport::TempDir dir;
     const struct {
