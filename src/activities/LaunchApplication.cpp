@@ -22,16 +22,13 @@ QString ExpandVariables(const QString& text, const QString& name, const QString&
     if (!eventTime.IsValid()) return result;
     const CivilTime t = eventTime.GetCivil();
     const std::pair<const char*, QString> values[] = {
-        {"%eventdateformat%", FormatLongDate(eventTime)},
-        {"%eventtimeformat%", FormatTime(eventTime)},
-        {"%eventyear%", QString::number(t.year)},
-        {"%eventmonth%", QString::number(t.month)},
-        {"%eventdate%", QString::number(t.day)},
-        {"%eventweekday%", QString::number(t.dayOfWeek)},
-        {"%eventhour%", QString::number(t.hour)},
-        {"%eventminute%", QString::number(t.minute)},
+        {"%eventdateformat%", FormatLongDate(eventTime)}, {"%eventtimeformat%", FormatTime(eventTime)},
+        {"%eventyear%", QString::number(t.year)},         {"%eventmonth%", QString::number(t.month)},
+        {"%eventdate%", QString::number(t.day)},          {"%eventweekday%", QString::number(t.dayOfWeek)},
+        {"%eventhour%", QString::number(t.hour)},         {"%eventminute%", QString::number(t.minute)},
     };
-    for (const auto& [variable, value] : values) result.replace(QLatin1String(variable), value);
+    for (const auto& [variable, value] : values)
+        result.replace(QLatin1String(variable), value);
     return result;
 }
 
@@ -42,15 +39,19 @@ QStringList SplitArguments(const QString& argumentsTemplate) {
 QStringList ExpandArguments(const QString& argumentsTemplate, const QString& name, const QString& message,
                             const COleDateTime& eventTime) {
     QStringList arguments = SplitArguments(argumentsTemplate);
-    for (QString& argument : arguments) argument = ExpandVariables(argument, name, message, eventTime);
+    for (QString& argument : arguments)
+        argument = ExpandVariables(argument, name, message, eventTime);
     return arguments;
 }
 
 QString LaunchResult::MessageForUser(const QString& application) const {
     switch (code) {
-    case success: return {};
-    case notFound: return QStringLiteral("Unable to invoke application. Cannot find '%1'.").arg(application);
-    case failure: break;
+    case success:
+        return {};
+    case notFound:
+        return QStringLiteral("Unable to invoke application. Cannot find '%1'.").arg(application);
+    case failure:
+        break;
     }
     return QStringLiteral("Unable to invoke application.");
 }
@@ -61,7 +62,8 @@ namespace {
 QString ArgumentsText(const QStringList& arguments) {
     QStringList shown;
     for (QString argument : arguments) {
-        if (argument.isEmpty() || argument.contains(QLatin1Char(' ')) || argument.contains(QLatin1Char('"'))) {
+        if (argument.isEmpty() || argument.contains(QLatin1Char(' ')) ||
+            argument.contains(QLatin1Char('"'))) {
             argument.replace(QLatin1Char('"'), QStringLiteral("\\\""));
             argument = QLatin1Char('"') + argument + QLatin1Char('"');
         }
@@ -104,13 +106,13 @@ LaunchResult Open(const QString& application, const QStringList& arguments, QStr
     how = QStringLiteral("desktop handler");
     if (!arguments.isEmpty()) Brask::LogPrintf("\tArguments are not passed to a document or folder");
     return {QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? LaunchResult::success
-                                                                                     : LaunchResult::failure};
+                                                                                    : LaunchResult::failure};
 }
 
 } // namespace
 
-LaunchResult LaunchApplication(const QString& application, const QString& argumentsTemplate, const QString& name,
-                               const QString& message, const COleDateTime& eventTime) {
+LaunchResult LaunchApplication(const QString& application, const QString& argumentsTemplate,
+                               const QString& name, const QString& message, const COleDateTime& eventTime) {
     const QStringList arguments = ExpandArguments(argumentsTemplate, name, message, eventTime);
     const QByteArray nameText = name.toUtf8();
     Brask::LogPrintf(" --> LaunchApplication: Alarm (%s) invoking: %s %s", nameText.constData(),

@@ -99,6 +99,10 @@ void MySpeech::SetVoice(const QString& name) {
     if (!found) Brask::LogPrintf("\tNo voice \"%s\": the default voice speaks", name.toUtf8().constData());
 }
 
+QString MySpeech::CurrentVoice() const {
+    return m_bAvailable ? m_speech->voice().name() : QString();
+}
+
 void MySpeech::SetVolume(int volume) {
     if (!m_bAvailable) return;
     m_speech->setVolume(std::clamp(volume, 0, 100) / 100.0);

@@ -30,6 +30,7 @@ public:
     // The first voice whose name equals this one without regard to case; an
     // unknown name keeps the current voice.
     void SetVoice(const QString& name);
+    QString CurrentVoice() const;
     // 0 to 100; 100 is the engine's maximum.
     void SetVolume(int volume);
     // Starts speaking and returns at once (a text still being spoken is cut off).

@@ -16,6 +16,7 @@
 
 class QAudioOutput;
 class QMediaPlayer;
+class QSoundEffect;
 
 namespace Orrin {
 
@@ -59,15 +60,21 @@ signals:
 
 private:
     void Fail(const QString& reason);
+    void Restart();
+    void Close();
+    void OpenPlayer();
+    void FallBackToPlayer();
 
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QSoundEffect> m_effect; // the wave path
     QString m_path;
     QString m_error;
     bool m_bWave = false;
     bool m_bRepeat = false;
     bool m_bFailed = false;
     bool m_bStopping = false;
+    bool m_bPlayWanted = false;
 };
 
 } // namespace Orrin
