@@ -76,7 +76,9 @@ Beeper::EResult Beeper::Beep(unsigned frequencyHz, unsigned durationMs) {
         connect(m_sink.get(), &QAudioSink::stateChanged, this, [this, format](QAudio::State state) {
             if (state == QAudio::StoppedState) {
                 // Only a failing device stops the sink on its own.
-                QTimer::singleShot(0, this, &Beeper::Done);
+                QTimer::singleShot(0, this, [this, sink = m_sink.get()] {
+                    if (m_sink.get() == sink) Done(); // not a newer tone's
+                });
             } else if (state == QAudio::IdleState) {
                 // Every sample has gone to the device, whose buffer still
                 // holds the end of the tone: stopping now would cut it off.

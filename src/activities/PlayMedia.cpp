@@ -69,10 +69,11 @@ bool PlayMedia::Open(const QString& path) {
         return false;
     }
 
-    if (m_bWave) {
-        // The wave path plays straight into an audio stream, which loops
+    if (m_bWave && m_bRepeat) {
+        // A repeating wave plays straight into an audio stream, which loops
         // without a gap and reliably (a media player that starts over after
-        // its end loses the sound now and then).
+        // its end loses the sound now and then). A single pass goes to the
+        // media player: the sound effect cuts off the end of its last pass.
         m_effect = std::make_unique<QSoundEffect>();
         m_effect->setLoopCount(m_bRepeat ? QSoundEffect::Infinite : 1);
         connect(m_effect.get(), &QSoundEffect::statusChanged, this, [this] {

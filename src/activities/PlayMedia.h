@@ -33,6 +33,7 @@ public:
     // The path ends in ".wav", compared without regard to case.
     static bool IsWavePath(const QString& path);
 
+    // Before Open: only then does a repeating wave loop without a gap.
     void SetRepeat(bool repeat);
     bool GetRepeat() const { return m_bRepeat; }
 

@@ -74,6 +74,14 @@ len=$(seconds loop)
 echo "looping wave: audible ${len} s"
 between "$len" 1.5 2.4 || fail "looping wave audible for $len s (0.3 s file, stopped at 2 s)"
 
+# Played once, a wave file reports its end (a hidden event window closes then).
+record wave media "$work/chime.WAV" once
+said wave wave; said wave "media stopped"
+audible wave
+len=$(seconds wave)
+echo "wave once: audible ${len} s"
+between "$len" 0.25 0.4 || fail "wave played $len s (0.3 s file)"
+
 # Other media play once, keep their media controls and report their end.
 sox -n -r 44100 -c 1 "$work/chime.flac" synth 0.5 sine 440 vol 0.5
 record once media "$work/chime.flac" once
@@ -83,14 +91,16 @@ len=$(seconds once)
 echo "media once: audible ${len} s"
 between "$len" 0.4 0.7 || fail "media played $len s (0.5 s file)"
 
-# A wave file the wave path cannot read (32-bit samples) goes to the media player.
+# A repeating wave file the sound effect cannot read (32-bit samples) goes
+# to the media player, which starts it over (not always audibly: a pass of
+# its own at least).
 sox -n -r 44100 -c 1 -b 32 "$work/deep32.wav" synth 0.4 sine 550 vol 0.5
-record deep media "$work/deep32.wav" once
-said deep wave; said deep "media stopped"
+record deep media "$work/deep32.wav" loop 1000
+said deep wave; said deep "playing at stop"
 audible deep
 len=$(seconds deep)
-echo "32-bit wave once: audible ${len} s"
-between "$len" 0.3 0.55 || fail "32-bit wave played $len s (0.4 s file)"
+echo "32-bit looping wave: audible ${len} s"
+between "$len" 0.3 1.6 || fail "32-bit wave played $len s (0.4 s file, stopped at 1 s)"
 
 # A file that is no media: reported, so the event can beep instead.
 printf 'not a sound' >"$work/broken.mp3"
