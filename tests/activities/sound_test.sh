@@ -16,6 +16,8 @@ cleanup() {
   if [[ -n "${BELVANE_KEEP_SOUND_TEST:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+# A test run that is cut short (timeout, Ctrl-C) still stops the server.
+trap 'exit 143' TERM INT
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
