@@ -1,0 +1,181 @@
+#include "PlayMedia.h"
+
+#include "MyLog.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+namespace Orrin {
+
+PlayMedia::PlayMedia(QObject* parent) : QObject(parent) {}
+
+PlayMedia::~PlayMedia() {
+    // Silence first, so that nothing is heard after the owner is gone.
+    Close();
+}
+
+void PlayMedia::Close() {
+    m_bStopping = true;
+    if (m_effect) {
+        m_effect->disconnect(this);
+        m_effect->stop();
+        m_effect.reset();
+    }
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player.reset();
+        m_output.reset();
+    }
+    m_bStopping = false;
+}
+
+bool PlayMedia::HasAudioOutput() {
+    return !QMediaDevices::defaultAudioOutput().isNull();
+}
+
+bool PlayMedia::IsWavePath(const QString& path) {
+    return path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive);
+}
+
+void PlayMedia::SetRepeat(bool repeat) {
+    m_bRepeat = repeat;
+    if (m_effect) m_effect->setLoopCount(repeat ? QSoundEffect::Infinite : 1);
+}
+
+bool PlayMedia::Open(const QString& path) {
+    Close();
+    m_path = path;
+    m_bWave = IsWavePath(path);
+    m_bFailed = false;
+    m_bPlayWanted = false;
+    m_error.clear();
+
+    if (!HasAudioOutput()) {
+        m_error = QStringLiteral("no audio output");
+        Brask::LogPrintf("\tPlayMedia::Open(%s): no audio output", path.toUtf8().constData());
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        m_error = QStringLiteral("cannot read the file");
+        Brask::LogPrintf("\tPlayMedia::Open(%s): cannot read the file", path.toUtf8().constData());
+        return false;
+    }
+
+    if (m_bWave && m_bRepeat) {
+        // A repeating wave plays straight into an audio stream, which loops
+        // without a gap and reliably (a media player that starts over after
+        // its end loses the sound now and then). A single pass goes to the
+        // media player: the sound effect cuts off the end of its last pass.
+        m_effect = std::make_unique<QSoundEffect>();
+        m_effect->setLoopCount(m_bRepeat ? QSoundEffect::Infinite : 1);
+        connect(m_effect.get(), &QSoundEffect::statusChanged, this, [this] {
+            if (m_effect->status() == QSoundEffect::Error) FallBackToPlayer();
+        });
+        connect(m_effect.get(), &QSoundEffect::playingChanged, this, [this] {
+            if (!m_effect->isPlaying() && !m_bStopping && !m_bFailed &&
+                m_effect->status() == QSoundEffect::Ready)
+                emit MediaStopped();
+        });
+        m_effect->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+        return true;
+    }
+    OpenPlayer();
+    return true;
+}
+
+void PlayMedia::FallBackToPlayer() {
+    // The wave path reads plain PCM only; the media player decodes the rest.
+    Brask::LogPrintf("\tPlayMedia: %s is played by the media player", m_path.toUtf8().constData());
+    m_effect->disconnect(this);
+    m_effect.release()->deleteLater(); // this runs in one of its signals
+    OpenPlayer();
+    if (m_bPlayWanted) m_player->play();
+}
+
+void PlayMedia::OpenPlayer() {
+    m_output = std::make_unique<QAudioOutput>();
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_output.get());
+    connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { Fail(text); });
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia)
+                    Fail(QStringLiteral("the file cannot be played"));
+                else if (status == QMediaPlayer::EndOfMedia && !m_bStopping && !m_bFailed) {
+                    // The player's own looping (setLoops) is no more reliable than
+                    // starting over here, and this way each pass is seen.
+                    if (m_bRepeat)
+                        QTimer::singleShot(0, this, &PlayMedia::Restart);
+                    else
+                        emit MediaStopped();
+                }
+            });
+    m_player->setSource(QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()));
+}
+
+void PlayMedia::Fail(const QString& reason) {
+    if (m_bFailed) return;
+    m_bFailed = true;
+    m_error = reason.isEmpty() ? QStringLiteral("the file cannot be played") : reason;
+    Brask::LogPrintf("\tPlayMedia: %s cannot be played: %s", m_path.toUtf8().constData(),
+                     m_error.toUtf8().constData());
+    Stop();
+    emit MediaFailed(m_error);
+}
+
+void PlayMedia::Restart() {
+    if (!m_player || m_bFailed || !m_bRepeat || m_player->mediaStatus() != QMediaPlayer::EndOfMedia) return;
+    m_bStopping = true;
+    m_player->stop();
+    m_bStopping = false;
+    m_player->play();
+}
+
+void PlayMedia::Play() {
+    m_bPlayWanted = true;
+    if (m_bFailed) return;
+    if (m_effect)
+        m_effect->play();
+    else if (m_player)
+        m_player->play();
+}
+
+void PlayMedia::Stop() {
+    m_bPlayWanted = false;
+    m_bStopping = true;
+    if (m_effect) m_effect->stop();
+    if (m_player) m_player->stop();
+    m_bStopping = false;
+}
+
+void PlayMedia::PauseOrResume() {
+    if (m_bFailed) return;
+    if (m_effect) {
+        if (IsPlaying())
+            Stop();
+        else
+            Play();
+    } else if (m_player) {
+        if (m_player->playbackState() == QMediaPlayer::PlayingState)
+            m_player->pause();
+        else
+            m_player->play();
+    }
+}
+
+bool PlayMedia::IsPlaying() const {
+    if (m_bFailed) return false;
+    if (m_effect) return m_effect->isPlaying();
+    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+} // namespace Orrin
