@@ -25,12 +25,12 @@ struct RtfCharFormat {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    std::string font;     // the font's family name (UTF-8); empty: the default font
-    int halfPoints = 0;   // the size in half points (\fs); 0: the default size
+    std::string font;   // the font's family name (UTF-8); empty: the default font
+    int halfPoints = 0; // the size in half points (\fs); 0: the default size
     bool hasColor = false;
-    RtfColor color;       // the text colour, when hasColor
+    RtfColor color; // the text colour, when hasColor
     bool hasBackground = false;
-    RtfColor background;  // the highlight, when hasBackground
+    RtfColor background; // the highlight, when hasBackground
     bool operator==(const RtfCharFormat&) const = default;
 };
 
