@@ -33,6 +33,7 @@ public:
     // RTF in: replaces the whole content with the bytes read as RTF.
     void SetRTF(std::string_view rtf);
     void SetRTF(const QString& rtf);
+    void SetRTF(const char* rtf) { SetRTF(std::string_view(rtf)); }
     // The text without formats (UTF-8), paragraphs separated by "\n".
     std::string GetPlainText() const;
 
@@ -78,6 +79,8 @@ public:
 signals:
     // The caret or selection moved, or the format there changed: the page refreshes its buttons.
     void formatStateChanged();
+    // The desktop could not open a link (already logged); the owner may tell the user.
+    void linkOpenFailed(const QString& link);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
