@@ -21,9 +21,11 @@ namespace {
 
 // Web and mail addresses as a rich-edit control detects them: a scheme or
 // "www.", up to white space; punctuation that ends a sentence is not part of it.
+// file: addresses are left out on purpose: a message may come from someone
+// else's alarm file, and a click must not start a program on this machine.
 const QRegularExpression& LinkPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?:\b(?:https?|ftp|file|mailto|news):|\bwww\.)[^\s<>"]+)"),
+        QStringLiteral(R"((?:\b(?:https?|ftp|mailto|news):|\bwww\.)[^\s<>"]+)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

@@ -343,4 +343,13 @@ TEST_F(Links, AFailureToOpenIsLoggedAndReported) {
     EXPECT_TRUE(Logged("could not open"));
 }
 
+// A message may come from someone else's file: a click must not start a local program.
+TEST_F(Links, FileAddressesAreNoLinks) {
+    edit.SetRTF(PlainTextToRtf("file:///usr/bin/xterm"));
+    edit.show();
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, PointAt(3));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(Logged("Orrin::OpenURL"));
+}
+
 } // namespace
