@@ -24,7 +24,7 @@ class LogindSleepMonitor final : public QObject {
 public:
     explicit LogindSleepMonitor(QObject* parent = nullptr);
     // False (logged) when there is no system bus.
-    bool Start();
+    [[nodiscard]] bool Start();
 
 signals:
     void sleeping();
@@ -50,7 +50,7 @@ public:
     ~SessionWatcher() override;
     // False (logged) when termination signals cannot be watched; the session
     // manager's requests are followed either way.
-    bool Start();
+    [[nodiscard]] bool Start();
     // The session manager's question; public for tests.
     void OnCommitDataRequest(QSessionManager& manager);
 
