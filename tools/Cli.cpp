@@ -231,6 +231,9 @@ int Upcoming(const Io& io, const std::vector<std::string>& args, FixedNowClock& 
             io.out << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
             c.NextInstance();
         }
+        // Events left that no search can reach: say so, as list and check do,
+        // rather than print nothing (or stop early without a word).
+        if (count > 0 && FindsNoEvent(*a)) io.out << a->name << "\t" << kNoEventFound << "\n";
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "AlarmGenerator.h"
 #include "Clock.h"
 #include "SafeFile.h"
+#include "TestSupport.h"
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 
@@ -13,25 +14,21 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kAlarms = 10000;
 
 struct Fixture {
-    Fixture() {
+    Fixture() : dir(tempDir.path()) {
         SetClock(&clock);
-        dir = std::filesystem::temp_directory_path() / ("belvane-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         path = (dir / "alarms.alarm").string();
         alarms = GenerateAlarms(kAlarms);
         if (!AlarmFile::StoreAsXML(alarms, path)) throw std::runtime_error("cannot write " + path);
         bytes = std::filesystem::file_size(path);
     }
-    ~Fixture() { std::filesystem::remove_all(dir); }
-
     FixedNowClock clock{COleDateTime(2024, 5, 6, 8, 0, 0)};
+    TestSupport::TempDir tempDir{"belvane-bench"};
     std::filesystem::path dir;
     std::string path;
     AlarmList alarms;

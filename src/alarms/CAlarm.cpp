@@ -168,7 +168,17 @@ int CAlarm::CompareByDate(const CAlarm& other) const {
 }
 
 int CAlarm::CompareByOffsetDate(const CAlarm& other) const {
-    return CompareByTime(other, &DTOffset::GetPostOffset);
+    // A schedule whose criteria allow no event has no going-off time (the
+    // list shows none): its stored post-offset time is only the base on a
+    // forbidden day. Such alarms sort with those whose events are over, after
+    // every alarm that has a time, and among themselves by name.
+    const auto findsNone = [](const CAlarm& a) { return a.chronos.Repeats() && !a.chronos.GetFoundEvent(); };
+    const bool mine = findsNone(*this);
+    const bool theirs = findsNone(other);
+    if (is_template || other.is_template || (!mine && !theirs))
+        return CompareByTime(other, &DTOffset::GetPostOffset);
+    if (mine != theirs) return mine ? 1 : -1;
+    return Brask::CompareNoCase(name, other.name);
 }
 
 int CAlarm::CompareBySnooze(const CAlarm& other) const {

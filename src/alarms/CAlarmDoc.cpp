@@ -5,6 +5,7 @@
 
 #include "AlarmFile.h"
 #include "MyLog.h"
+#include "SafeFile.h"
 #include "WaitCursor.h"
 #include "WorkdayCalendar.h"
 
@@ -295,17 +296,26 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
         m_ui.ShowMessage(m);
     m_modified = true;
     m_ui.SetMruFile(path);
-    // The converted alarms are open either way; only the old file's new name is at stake.
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(fs::path(backup), error)))
-        error = std::make_error_code(std::errc::file_exists); // appeared since the name was chosen
-    else
-        fs::rename(fs::path(path), fs::path(backup), error);
+    // The converted alarms are open either way; only the old file's new name
+    // is at stake. The rename itself refuses to replace a file, so a backup
+    // that appears after the name was chosen is kept: the next free name is
+    // taken instead.
+    std::string renamedTo = backup;
+    std::error_code error = SafeFile::RenameNoReplace(path, renamedTo);
+    for (int retry = 0; error == std::errc::file_exists && retry < 10; ++retry) {
+        const std::string next = FreeBackupPath(path);
+        if (next == renamedTo) break;
+        renamedTo = next;
+        error = SafeFile::RenameNoReplace(path, renamedTo);
+    }
+    if (!error && renamedTo != backup)
+        Brask::LogPrintf("\t%s appeared meanwhile; %s renamed to %s", backup.c_str(), path.c_str(),
+                         renamedTo.c_str());
     if (error) {
-        Brask::LogPrintf("\tCould not rename %s to %s: %s", path.c_str(), backup.c_str(),
+        Brask::LogPrintf("\tCould not rename %s to %s: %s", path.c_str(), renamedTo.c_str(),
                          error.message().c_str());
         Show(Strings::kCannotRenameAlm,
-             Fill("The .alm file could not be renamed to %1 (%2). It was left as it is.", backup,
+             Fill("The .alm file could not be renamed to %1 (%2). It was left as it is.", renamedTo,
                   error.message()),
              MessageIcon::Warning);
     }

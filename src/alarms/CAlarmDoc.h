@@ -54,7 +54,7 @@ public:
     void DeleteContents();
     void OnCloseDocument();
     bool CanClose();
-    bool SaveModified();
+    [[nodiscard]] bool SaveModified();
     bool QueryEndSession();
     void EndSession(bool ending);
     const LegacyDocument& GetLegacyDocument() const { return m_legacy; }

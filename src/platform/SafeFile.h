@@ -5,12 +5,14 @@
 // A path that is a symbolic link is written through: the file it points to is
 // replaced and the link stays. The replacement keeps the old file's owner and
 // group where the process may set them. After a successful write, temporary
-// files that killed earlier writes of the same file left behind are removed.
+// files that killed earlier writes of the same file left behind are removed;
+// another writer's temporary file that may still be in use is left alone.
 // One implementation per platform.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace SafeFile {
 
@@ -26,5 +28,20 @@ enum class Result {
 [[nodiscard]] Result WriteAtomically(const std::string& path, std::string_view data,
                                      std::string* error = nullptr,
                                      std::optional<unsigned> mode = std::nullopt);
+
+// Gives the file `from` the name `to` unless that name is taken: then it fails
+// with errc::file_exists and both files stay as they are, even when another
+// process creates `to` at the same moment (no check-then-rename window).
+[[nodiscard]] std::error_code RenameNoReplace(const std::string& from, const std::string& to);
+
+// A temporary file younger than this may belong to a write under way in
+// another process and is never removed as a leftover.
+inline constexpr int kLeftoverMinimumAgeSeconds = 600;
+
+namespace Detail {
+// RenameNoReplace's way on file systems that refuse the kernel's no-replace
+// rename: a new hard link (which never replaces) and then removing the old name.
+[[nodiscard]] std::error_code RenameByLink(const std::string& from, const std::string& to);
+} // namespace Detail
 
 } // namespace SafeFile

@@ -226,10 +226,11 @@ void CAlarmApp::StartSystemEvents() {
     m_sleep = new Brask::LogindSleepMonitor(this);
     connect(m_sleep, &Brask::LogindSleepMonitor::sleeping, m_frame.get(), &CMainFrame::OnComputerSleeping);
     connect(m_sleep, &Brask::LogindSleepMonitor::resumed, m_frame.get(), &CMainFrame::OnComputerResumed);
-    m_sleep->Start();
+    // Without logind the program runs on; Start has logged why.
+    if (!m_sleep->Start()) Brask::LogPrintf("CAlarmApp: sleep and resume are not followed.");
     m_session = new Brask::SessionWatcher([this] { return m_frame->OnQueryEndSession(); },
                                           [this](bool ending) { m_frame->OnEndSession(ending); }, this);
-    m_session->Start();
+    if (!m_session->Start()) Brask::LogPrintf("CAlarmApp: a termination signal ends the program at once.");
     // Another time zone moves every local time to another instant: re-arm as for a clock change.
     m_zone = new Brask::TimeZoneWatcher(QStringLiteral("/etc/localtime"), QDBusConnection::systemBus(), this);
     connect(m_zone, &Brask::TimeZoneWatcher::changed, this, &CAlarmApp::OnTimeChange);

@@ -81,7 +81,7 @@ private:
     CommandState QueryAppCommand(int id) const;
     void OnFileNew();
     void OnFileOpen();
-    bool OpenFile(const std::string& path);
+    [[nodiscard]] bool OpenFile(const std::string& path);
     void OnFileSave();
     void OnFileSaveAs();
     bool DecideHandOver(const Brask::HandOverRequest& request) const;

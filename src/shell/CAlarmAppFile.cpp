@@ -90,18 +90,25 @@ void CAlarmApp::AfterNewDocument(const std::string& openedPath) {
 }
 
 void CAlarmApp::OnFileNew() {
-    if (!m_doc->SaveModified()) return;
+    if (!m_doc->SaveModified()) {
+        Brask::LogPrintf("CAlarmApp::OnFileNew: the open document stays (not saved or not closed).");
+        return;
+    }
     m_doc->OnNewDocument();
     AfterNewDocument();
 }
 
 void CAlarmApp::OnFileOpen() {
     const std::string path = m_prompter->AskOpenPath("");
-    if (!path.empty()) OpenFile(path);
+    // The document has told the user why a file did not open.
+    if (!path.empty() && !OpenFile(path)) Brask::LogPrintf("CAlarmApp::OnFileOpen: %s was not opened.", path.c_str());
 }
 
 bool CAlarmApp::OpenFile(const std::string& path) {
-    if (!m_doc->SaveModified()) return false;
+    if (!m_doc->SaveModified()) {
+        Brask::LogPrintf("CAlarmApp::OpenFile: the open document stays (not saved or not closed).");
+        return false;
+    }
     const bool opened = m_doc->OpenDocument(path);
     if (opened) m_recent->Add(m_doc->GetPathName());
     AfterNewDocument(opened ? path : std::string());
@@ -145,7 +152,8 @@ bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) const {
 
 void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
     Brask::LogInOut scope("CAlarmApp::PerformHandOver");
-    if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName())) OpenFile(request.path);
+    if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName()) && !OpenFile(request.path))
+        Brask::LogPrintf("\tHand-over: %s was not opened.", request.path.c_str());
     m_frame->OpenWindow();
     Brask::LogPrintf("\tHand-over: the main window is shown.");
 }

@@ -2,6 +2,7 @@
 
 #include "MyLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace Brask {
 
@@ -91,7 +90,7 @@ InstanceServer::~InstanceServer() {
 }
 
 QString InstanceServer::SocketPath() const {
-    return QDir(Folder()).filePath(QStringLiteral("instance-%1").arg(::getpid()));
+    return QDir(Folder()).filePath(QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid()));
 }
 
 bool InstanceServer::Listen() {
@@ -128,7 +127,7 @@ void InstanceServer::OnNewConnection() {
 }
 
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
-    const QString own = QStringLiteral("instance-%1").arg(::getpid());
+    const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
     QDir folder(InstanceServer::Folder());
     const QFileInfoList sockets =
         folder.entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);

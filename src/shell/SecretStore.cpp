@@ -1,16 +1,13 @@
 #include "SecretStore.h"
 
+#include "FileAccess.h"
 #include "MyLog.h"
 #include "SafeFile.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace Brask {
 
@@ -31,25 +28,19 @@ bool RunJob(Job& job) {
 } // namespace
 
 std::optional<std::string> FileSecretStore::ReadPassword() {
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            LogPrintf("Cannot open the password file %s: %s", m_path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
     std::string text;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    const int readError = n < 0 ? errno : 0;
-    ::close(fd);
-    if (readError) {
-        // Half a password is no password.
-        LogPrintf("Cannot read the password file %s: %s", m_path.c_str(), std::strerror(readError));
+    std::string reason;
+    switch (Platform::ReadWholeFile(m_path, text, &reason)) {
+    case Platform::ReadResult::Ok:
+        return text;
+    case Platform::ReadResult::Missing:
         return std::nullopt;
+    case Platform::ReadResult::Failed:
+        break;
     }
-    return text;
+    // Half a password is no password.
+    LogPrintf("Cannot read the password file %s: %s", m_path.c_str(), reason.c_str());
+    return std::nullopt;
 }
 
 bool FileSecretStore::WritePassword(const std::string& password) {
@@ -70,8 +61,9 @@ bool FileSecretStore::WritePassword(const std::string& password) {
 }
 
 bool FileSecretStore::DeletePassword() {
-    if (::unlink(m_path.c_str()) == 0 || errno == ENOENT) return true;
-    LogPrintf("Cannot remove the password file %s: %s", m_path.c_str(), std::strerror(errno));
+    std::string reason;
+    if (Platform::RemoveFile(m_path, &reason)) return true;
+    LogPrintf("Cannot remove the password file %s: %s", m_path.c_str(), reason.c_str());
     return false;
 }
 

@@ -10,20 +10,9 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace Brask {
 
 namespace {
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnTerminationSignal(int signal) {
-    const char byte = static_cast<char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
 const QString kLogin1Path = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
@@ -48,19 +37,18 @@ bool LogindSleepMonitor::Start() {
 }
 
 void LogindSleepMonitor::TakeDelayLock() {
-    if (m_lockFd >= 0) return;
+    if (m_lock.isValid()) return;
     QDBusInterface manager(kLogin1, kLogin1Path, kManager, QDBusConnection::systemBus());
     const QDBusReply<QDBusUnixFileDescriptor> reply =
         manager.call(QStringLiteral("Inhibit"), QStringLiteral("sleep"), QStringLiteral("Belvane"),
                      QStringLiteral("Stopping the alarm timer"), QStringLiteral("delay"));
-    if (reply.isValid() && reply.value().isValid()) m_lockFd = ::dup(reply.value().fileDescriptor());
+    if (reply.isValid() && reply.value().isValid()) m_lock = reply.value();
 }
 
 void LogindSleepMonitor::OnPrepareForSleep(bool start) {
     if (start) {
         emit sleeping();
-        if (m_lockFd >= 0) ::close(m_lockFd); // the machine may sleep now
-        m_lockFd = -1;
+        m_lock = QDBusUnixFileDescriptor(); // closes our copy: the machine may sleep now
     } else {
         emit resumed();
         TakeDelayLock();
@@ -78,28 +66,21 @@ SessionWatcher::SessionWatcher(std::function<bool()> query, std::function<void(b
     });
 }
 
-SessionWatcher::~SessionWatcher() {
-    if (m_signals) {
-        for (const int s : {SIGTERM, SIGHUP, SIGINT})
-            std::signal(s, SIG_DFL);
-    }
-}
+SessionWatcher::~SessionWatcher() = default;
 
-void SessionWatcher::Start() {
+bool SessionWatcher::Start() {
     if (qEnvironmentVariableIsEmpty("SESSION_MANAGER"))
         LogPrintf("No session manager: the end of the session is seen only as a termination signal.");
     connect(qApp, &QGuiApplication::commitDataRequest, this, &SessionWatcher::OnCommitDataRequest,
             Qt::DirectConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionWatcher::OnAboutToQuit);
-    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    m_signals = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    if (!m_termination.Start()) {
+        LogPrintf("Termination signals cannot be watched: they end the program without saving.");
+        return false;
+    }
+    m_signals = new QSocketNotifier(m_termination.Descriptor(), QSocketNotifier::Read, this);
     connect(m_signals, &QSocketNotifier::activated, this, &SessionWatcher::OnSignal);
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int s : {SIGTERM, SIGHUP, SIGINT})
-        sigaction(s, &action, nullptr);
+    return true;
 }
 
 void SessionWatcher::OnCommitDataRequest(QSessionManager& manager) {
@@ -114,10 +95,8 @@ void SessionWatcher::OnCommitDataRequest(QSessionManager& manager) {
 }
 
 void SessionWatcher::OnSignal() {
-    char byte = 0;
-    while (::read(g_signalPipe[0], &byte, 1) == 1) {
-    }
-    LogPrintf("Brask::SessionWatcher: termination signal %d: ending as the session does.", byte);
+    const int signal = m_termination.Take();
+    LogPrintf("Brask::SessionWatcher: termination signal %d: ending as the session does.", signal);
     // The process is going away whatever the answer: open events are dealt with by the close action.
     if (!m_ending) m_query();
     m_ending = true;

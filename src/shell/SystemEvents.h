@@ -4,6 +4,9 @@
 // the session from the session manager (or a termination signal). Where a
 // facility is missing the program runs without it and logs that once.
 
+#include "TerminationSignals.h"
+
+#include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QTimer>
 
@@ -21,7 +24,7 @@ class LogindSleepMonitor final : public QObject {
 public:
     explicit LogindSleepMonitor(QObject* parent = nullptr);
     // False (logged) when there is no system bus.
-    bool Start();
+    [[nodiscard]] bool Start();
 
 signals:
     void sleeping();
@@ -32,7 +35,7 @@ private slots:
 
 private:
     void TakeDelayLock();
-    int m_lockFd = -1;
+    QDBusUnixFileDescriptor m_lock; // logind's delay lock while held
 };
 
 // query decides whether the session may end (and sets the shutting-down
@@ -45,7 +48,9 @@ public:
     SessionWatcher(std::function<bool()> query, std::function<void(bool ending)> end,
                    QObject* parent = nullptr);
     ~SessionWatcher() override;
-    void Start();
+    // False (logged) when termination signals cannot be watched; the session
+    // manager's requests are followed either way.
+    [[nodiscard]] bool Start();
     // The session manager's question; public for tests.
     void OnCommitDataRequest(QSessionManager& manager);
 
@@ -57,6 +62,7 @@ private:
     std::function<void(bool)> m_end;
     bool m_ending = false;
     QTimer m_notEnded;
+    Platform::TerminationSignals m_termination;
     QSocketNotifier* m_signals = nullptr;
 };
 

@@ -273,7 +273,8 @@ TEST_F(AlarmXml, ScheduleElementRules) {
 
 TEST_F(AlarmXml, MissingApplicationIsReportedOnlyForLiveAlarms) {
     SetNow("2024-05-06 08:00:00");
-    const std::string existing = std::filesystem::temp_directory_path().string();
+    const TestSupport::TempDir program("belvane-xml-program"); // a path that exists
+    const std::string existing = program.path().string();
     const std::string alarm =
         R"(<alarm version="30"%s><name>Run</name><chronos><duration type="forever"/></chronos>
                                  <run first_event="yes"><application>%s</application></run></alarm>)";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +22,10 @@ public:
         hints.push_back(hint);
         HeadlessDocumentUi::UpdateAllViews(doc, hint, alarm);
     }
-    void ShowMessage(const UserMessage& message) override { shown.push_back(message); }
+    void ShowMessage(const UserMessage& message) override {
+        shown.push_back(message);
+        if (onShow) onShow(message);
+    }
     Answer ConfirmForEach(const std::string&, bool) override {
         ++questions;
         return confirm;
@@ -40,6 +44,7 @@ public:
     std::vector<std::string> proposals;
     std::optional<std::string> savePath;
     std::string documents;
+    std::function<void(const UserMessage&)> onShow;
 };
 
 class Document : public AlarmTest {
@@ -456,6 +461,23 @@ TEST_F(Document, ConvertingNeverReplacesAnEarlierBackup) {
     EXPECT_EQ(Contents(dir / "Old.alm.old.1"), "second conversion");
     EXPECT_EQ(Contents(dir / "Old.alm.old.2"), converted);
     EXPECT_FALSE(fs::exists(old));
+}
+
+TEST_F(Document, ABackupMadeWhileTheUserReadsTheNoticeIsKept) {
+    // Another program (or a second conversion) takes the announced name after
+    // it was chosen: the rename must not replace that file.
+    const fs::path old = dir / "Old.alm";
+    WriteOlderFile(old);
+    const std::string converted = Contents(old);
+    ui.onShow = [&](const UserMessage& message) {
+        if (message.stringId == 1414) std::ofstream(dir / "Old.alm.old") << "made meanwhile";
+    };
+    EXPECT_TRUE(doc.OpenDocument(old.string()));
+    EXPECT_EQ(Contents(dir / "Old.alm.old"), "made meanwhile");
+    EXPECT_EQ(Contents(dir / "Old.alm.old.1"), converted);
+    EXPECT_FALSE(fs::exists(old));
+    for (const UserMessage& m : ui.shown)
+        EXPECT_NE(m.stringId, Strings::kCannotRenameAlm);
 }
 
 TEST_F(Document, AFailedRenameOfTheOlderFileIsReportedAndTheFileKept) {

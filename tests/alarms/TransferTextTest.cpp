@@ -1,10 +1,10 @@
 #include "TransferText.h"
 #include "AlarmTestSupport.h"
 #include "Rtf.h"
+#include "TestSupport.h"
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -12,12 +12,7 @@ namespace fs = std::filesystem;
 
 class TransferText : public AlarmTest {
 protected:
-    TransferText() : dir(fs::temp_directory_path() / ("belvane-transfer-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        SetNow("2024-05-06 08:00:00");
-    }
-    ~TransferText() override { fs::remove_all(dir); }
+    TransferText() : dir(tempDir.path()) { SetNow("2024-05-06 08:00:00"); }
 
     static std::unique_ptr<CAlarm> Alarm(const std::string& name, const char* base) {
         auto a = std::make_unique<CAlarm>();
@@ -43,6 +38,7 @@ protected:
         return ids;
     }
 
+    TestSupport::TempDir tempDir{"belvane-transfer"};
     fs::path dir;
 };
 

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,12 @@ protected:
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().filename().string().rfind(".alarms", 0) == 0) files.push_back(e.path());
         return files;
+    }
+
+    // Dates a file back beyond the age at which a temporary file counts as a leftover.
+    static void MakeOld(const fs::path& path) {
+        fs::last_write_time(path, fs::last_write_time(path) -
+                                      std::chrono::seconds(SafeFile::kLeftoverMinimumAgeSeconds + 60));
     }
 
     TestSupport::TempDir tempDir{"belvane-safe"};
@@ -140,10 +149,14 @@ TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
         ".alarms.alarm.recover", // not six characters of the set either
         "alarms.alarm.recover",
     };
-    for (const char* name : leftovers)
+    for (const char* name : leftovers) {
         std::ofstream(dir / name) << "half a file";
-    for (const char* name : others)
+        MakeOld(dir / name);
+    }
+    for (const char* name : others) {
         std::ofstream(dir / name) << "keep me";
+        MakeOld(dir / name);
+    }
     fs::create_directories(dir / ".alarms.alarm.Folder"); // only files are removed
     ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "whole"), SafeFile::Result::Ok);
     for (const char* name : leftovers)
@@ -152,6 +165,68 @@ TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
         EXPECT_EQ(Contents(dir / name), "keep me") << name;
     EXPECT_TRUE(fs::is_directory(dir / ".alarms.alarm.Folder"));
     EXPECT_EQ(Contents(path), "whole");
+}
+
+TEST_F(SafeFileTest, AnotherWritersTemporaryFileIsLeftAlone) {
+    // A second program saving the same file at the same moment: its temporary
+    // file is either just made (young) or being written (locked).
+    const fs::path path = dir / "alarms.alarm";
+    const fs::path young = dir / ".alarms.alarm.Young1";
+    const fs::path locked = dir / ".alarms.alarm.Lockd1";
+    const fs::path dead = dir / ".alarms.alarm.Dead01";
+    std::ofstream(young) << "just made";
+    std::ofstream(locked) << "being written";
+    std::ofstream(dead) << "killed long ago";
+    MakeOld(locked);
+    MakeOld(dead);
+    const int holder = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "whole"), SafeFile::Result::Ok);
+    EXPECT_EQ(Contents(young), "just made");
+    EXPECT_EQ(Contents(locked), "being written");
+    EXPECT_FALSE(fs::exists(dead));
+
+    // Once its writer has gone (the lock ends with it), the old file is a leftover.
+    ::close(holder);
+    ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "again"), SafeFile::Result::Ok);
+    EXPECT_FALSE(fs::exists(locked));
+    EXPECT_TRUE(fs::exists(young));
+}
+
+TEST_F(SafeFileTest, RenamingWithoutReplacingNeverReplaces) {
+    using Rename = std::error_code (*)(const std::string&, const std::string&);
+    const struct {
+        const char* name;
+        Rename rename;
+    } ways[] = {{"no-replace rename", &SafeFile::RenameNoReplace},
+                {"link and unlink", &SafeFile::Detail::RenameByLink}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path from = dir / "Old.alm";
+        const fs::path to = dir / "Old.alm.old";
+        std::ofstream(from) << "legacy";
+        std::ofstream(to) << "earlier backup";
+        EXPECT_EQ(way.rename(from.string(), to.string()), std::errc::file_exists);
+        EXPECT_EQ(Contents(from), "legacy");
+        EXPECT_EQ(Contents(to), "earlier backup");
+
+        // A link of that name is not replaced either, and not followed.
+        fs::remove(to);
+        fs::create_symlink("nowhere", to);
+        EXPECT_EQ(way.rename(from.string(), to.string()), std::errc::file_exists);
+        EXPECT_TRUE(fs::is_symlink(to));
+
+        fs::remove(to);
+        EXPECT_FALSE(way.rename(from.string(), to.string()));
+        EXPECT_FALSE(fs::exists(from));
+        EXPECT_EQ(Contents(to), "legacy");
+        EXPECT_EQ(way.rename((dir / "missing").string(), (dir / "x").string()),
+                  std::errc::no_such_file_or_directory);
+    }
 }
 
 TEST_F(SafeFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {

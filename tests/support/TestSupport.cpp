@@ -37,6 +37,16 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+TestHome::TestHome(const std::string& prefix) : m_root(prefix) {
+    for (const char* name : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        const fs::path folder = m_root.path() / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all); // XDG_RUNTIME_DIR must be 0700
+        m_env.Set(name, folder.string());
+    }
+}
+
 void ScopedEnv::Remember(const char* name) {
     const char* old = std::getenv(name);
     m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);

@@ -46,4 +46,18 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+// HOME, TMPDIR and the XDG folders (config, data, cache, state, runtime)
+// pointed at private (0700) subfolders of one temporary folder until the end
+// of the scope, so that nothing a test runs reaches the user's own files.
+// Qt programs add QStandardPaths::setTestModeEnabled(true).
+class TestHome {
+public:
+    explicit TestHome(const std::string& prefix);
+    const std::filesystem::path& path() const { return m_root.path(); }
+
+private:
+    TempDir m_root; // outlives m_env: the variables are restored before it goes
+    ScopedEnv m_env;
+};
+
 } // namespace TestSupport

@@ -113,6 +113,13 @@ TEST_F(CliTest, AScheduleThatCanFindNoEventFiresNothingAndIsReported) {
     EXPECT_EQ(run.out, "");
     run = Cli({"check", never});
     EXPECT_EQ(run.out, never + ": Alarm \"Never\": no event can be found (conflicting criteria).\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"upcoming", never, "--now", "2024-03-05 14:00:00"},
+          std::vector<std::string>{"upcoming", never, "--alarm", "Never", "--edit"}}) {
+        run = Cli(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, "Never\tno event can be found (conflicting criteria)\n") << args.back();
+    }
 }
 
 TEST_F(CliTest, ConvertNeverOverwritesAnExistingFile) {

@@ -146,6 +146,8 @@ for name in never after only; do
 Tea${tab}2024-03-05 15:00${tab}2024-03-05 15:00${tab}${tab}1 event" "$out"
   out=$("$cli" check "$file")
   expect "no event: check $name" "$file: Alarm \"$alarm\": no event can be found (conflicting criteria)." "$out"
+  out=$("$cli" upcoming "$file" --alarm "$alarm" --now "2024-03-05 14:00:00")
+  expect "no event: upcoming $name" "$alarm${tab}no event can be found (conflicting criteria)" "$out"
 done
 
 echo "$passes passed, $failures failed"

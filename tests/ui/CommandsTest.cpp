@@ -142,7 +142,7 @@ TEST_F(Commands, PropertiesOfAnExistingAlarm) {
     alarms->ExecuteCommand(Cmd::Properties);
     EXPECT_EQ(edited, std::vector<std::string>{"a"});
     EXPECT_GT(timer.starts, starts);
-    EXPECT_TRUE(QFile::exists(dir.filePath("test.alarm"))); // changed, so saved
+    EXPECT_TRUE(QFile::exists(FilePath("test.alarm"))); // changed, so saved
 
     // An alarm made a template in its sheet moves to the template list.
     services.editProperties = [](CAlarm& alarm, QWidget*) {

@@ -91,6 +91,39 @@ TEST_F(Sorting, ViewByTheSameCommandTwiceReverses) {
     EXPECT_FALSE(templates->QueryCommand(Cmd::ByName).handled);
 }
 
+TEST_F(Sorting, AlarmsThatCanFindNoEventSortAsHavingNoTimeItGoesOff) {
+    // Every weekday a work weekday: "next non-workday" never comes. Their
+    // stored times are the earliest of all, yet they go off never.
+    for (int d = 0; d < 7; ++d)
+        WorkdayCalendar::Instance().SetWorkWeekday(d, true);
+    AddFour();
+    for (const char* name : {"f", "E"}) {
+        CAlarm& a = AddAlarm(name, "2024-05-06 07:00");
+        a.chronos.BeginChange();
+        a.chronos.SetForever();
+        a.chronos.SetWorkdayLimit(DTOffset::NeverWorkdaysNextNonWorkday);
+        a.chronos.EndChange();
+        ASSERT_FALSE(a.chronos.GetFoundEvent());
+    }
+    MakeViews();
+    for (const int column : {Col::OffsetDate, Col::OffsetTime}) {
+        SCOPED_TRACE(column);
+        alarms->List().SortBy(column, true);
+        EXPECT_EQ(Names(*alarms), (Names_{"A", "c", "b", "d", "E", "f"}));
+        alarms->List().SortBy(column, false);
+        EXPECT_EQ(Names(*alarms), (Names_{"f", "E", "d", "b", "c", "A"}));
+    }
+    // An added one goes to the same place.
+    alarms->List().SortBy(Col::OffsetDate, true);
+    CAlarm& g = AddAlarm("e2", "2024-05-06 06:00");
+    g.chronos.BeginChange();
+    g.chronos.SetForever();
+    g.chronos.SetWorkdayLimit(DTOffset::NeverWorkdaysNextNonWorkday);
+    g.chronos.EndChange();
+    alarms->Model().Refresh();
+    EXPECT_EQ(Names(*alarms), (Names_{"A", "c", "b", "d", "E", "e2", "f"}));
+}
+
 TEST_F(Sorting, SameNextEventSortsByName) {
     AddAlarm("Zebra", "2024-05-07 09:00");
     AddAlarm("ant", "2024-05-07 09:00");

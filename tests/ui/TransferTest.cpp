@@ -26,7 +26,7 @@ protected:
         return static_cast<Orrin::IListCtrlContainer&>(view).OnDrop(data);
     }
     QString WriteFile(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
+        QFile file(FilePath(name.toStdString()));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
@@ -58,7 +58,7 @@ TEST_F(Transfer_, CopyAndPasteAddsCopiesAtTheEndInOrder) {
     EXPECT_EQ(doc.GetAlarm(2).name, "Tea");
     EXPECT_EQ(doc.GetAlarm(3).name, "Walk");
     ExpectSameAlarm(doc.GetAlarm(0), doc.GetAlarm(2), "pasted");
-    EXPECT_TRUE(QFile::exists(dir.filePath("test.alarm")));
+    EXPECT_TRUE(QFile::exists(FilePath("test.alarm")));
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -131,7 +131,7 @@ TEST_F(Transfer_, DropActions) {
     EXPECT_EQ(container.DropAction(*data, Qt::MiddleButton, Qt::NoModifier), Qt::IgnoreAction);
     EXPECT_EQ(container.DropAction(empty, Qt::LeftButton, Qt::NoModifier), Qt::IgnoreAction);
     QMimeData pictures;
-    pictures.setUrls({QUrl::fromLocalFile(dir.filePath("holiday.png"))});
+    pictures.setUrls({QUrl::fromLocalFile(FilePath("holiday.png"))});
     EXPECT_EQ(container.DropAction(pictures, Qt::LeftButton, Qt::NoModifier), Qt::IgnoreAction);
 }
 
@@ -177,7 +177,7 @@ TEST_F(Transfer_, DroppedFiles) {
     refused.setUrls({QUrl::fromLocalFile(transfer), QUrl::fromLocalFile(whole)});
     EXPECT_FALSE(Drop(*alarms, refused));
     QMimeData missing;
-    missing.setUrls({QUrl::fromLocalFile(dir.filePath("gone.alarm"))});
+    missing.setUrls({QUrl::fromLocalFile(FilePath("gone.alarm"))});
     EXPECT_FALSE(Drop(*alarms, missing));
     EXPECT_EQ(doc.GetCount(), 1u);
 }

@@ -24,9 +24,9 @@ Answer ViewUi::ConfirmForEach(const std::string& text, bool) {
 ViewTest::ViewTest() : settings(OpenSettings()), doc(ui, timer, windows) {
     SetNow("2024-05-06 08:00");
     options.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    ui.documents = dir.path().toStdString();
+    ui.documents = tempDir.path().string();
     doc.SetRetryWait({});
-    doc.SetPathName(dir.filePath(QStringLiteral("test.alarm")).toStdString());
+    doc.SetPathName(FilePath("test.alarm").toStdString());
     services.doc = &doc;
     services.ui = &ui;
     services.settings = settings.get();
@@ -47,7 +47,7 @@ ViewTest::~ViewTest() {
 }
 
 std::unique_ptr<QSettings> ViewTest::OpenSettings() const {
-    return std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    return std::make_unique<QSettings>(FilePath("settings.ini"), QSettings::IniFormat);
 }
 
 void ViewTest::MakeViews() {

@@ -8,9 +8,9 @@
 #include "CAlarmView.h"
 #include "CViewTemplates.h"
 #include "MyListCtrl.h"
+#include "TestSupport.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <deque>
 #include <memory>
@@ -62,7 +62,10 @@ protected:
     std::unique_ptr<QSettings> OpenSettings() const;
     std::vector<int> MessageIds() const;
 
-    QTemporaryDir dir;
+    // A path in the test's own temporary folder.
+    QString FilePath(const std::string& name) const { return QString::fromStdString((tempDir / name).string()); }
+
+    TestSupport::TempDir tempDir{"belvane-ui"};
     std::unique_ptr<QSettings> settings;
     ViewUi ui;
     FakeTimer timer;

@@ -5,14 +5,21 @@
 // file's mode, owner and group (as far as this process may set them), flushed
 // and renamed over it. A writer killed half-way leaves only its temporary
 // file; the next successful write of the same file removes such leftovers.
+// A writer holds an flock on its temporary file until the rename, and the
+// tidying skips files that are locked or younger than a few minutes, so that
+// two programs saving the same file never delete each other's work: the lock
+// covers a slow write, the age the moment between mkstemp and flock.
 
 #include "SafeFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,15 +80,23 @@ bool IsTemporaryOf(const char* entry, const std::string& name) {
     return true;
 }
 
-// Leftovers of earlier writes of the same file that were killed before their rename.
+// Leftovers of earlier writes of the same file that were killed before their
+// rename. A file that another writer still holds locked, or that is too young
+// to be sure it is not just being started, is left alone.
 void RemoveLeftovers(const std::string& folder, const std::string& name) {
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return; // only tidying: the write itself succeeded
+    const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(listing)) {
         if (!IsTemporaryOf(entry->d_name, name)) continue;
+        const int fd =
+            ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
         struct stat st {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         now - st.st_mtime >= kLeftoverMinimumAgeSeconds;
+        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        ::close(fd);
     }
     ::closedir(listing);
 }
@@ -98,6 +113,8 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
     std::string temp = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(Result::CouldNotOpen, "cannot create a file in " + folder, error);
+    // Marks the file as in use until the rename (the lock ends with the process).
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     // mkstemp creates the file as 0600 and ours; the replacement takes the
     // owner, group and permissions of the file it replaces (the owner first:
@@ -157,6 +174,27 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
     }
     RemoveLeftovers(folder, name);
     return Result::Ok;
+}
+
+namespace Detail {
+
+std::error_code RenameByLink(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
+    if (::unlink(from.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(to.c_str()); // the new name is ours: undo, so the file keeps one name
+        return {saved, std::generic_category()};
+    }
+    return {};
+}
+
+} // namespace Detail
+
+std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    // Kernels or file systems without the flag (EINVAL, ENOSYS, EOPNOTSUPP).
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return Detail::RenameByLink(from, to);
+    return {errno, std::generic_category()};
 }
 
 } // namespace SafeFile
