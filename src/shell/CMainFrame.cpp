@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -89,6 +90,7 @@ CMainFrame::~CMainFrame() {
     m_lastActive = nullptr;
     m_alarms.reset();
     m_templates.reset();
+    delete m_trayMenu;
 }
 
 void CMainFrame::CreateClient() {

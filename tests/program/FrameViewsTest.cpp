@@ -141,6 +141,10 @@ TEST_F(FrameViews, TheTrayMenuSharesTheActionsAndFollowsPause) {
     EXPECT_TRUE(resume->isEnabled());
     resume->trigger();
     EXPECT_FALSE(doc.IsPaused());
+    // The frame hides disabled; the tray menu is the user's way in then, so it stays usable.
+    frame->HideWindow();
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_TRUE(tray.isEnabled());
 }
 
 TEST_F(FrameViews, NewAlarmUsingIsRebuiltWhenItsMenuOpens) {
