@@ -40,13 +40,14 @@ void CViewAlarmsBase::ApplyOptions() {
 
 void CViewAlarmsBase::OnInitialUpdate() {
     Brask::LogInOut scope("CViewAlarmsBase::OnInitialUpdate");
+    // The font first: the default column widths follow it.
+    ApplyOptions();
     if (!m_setUp) {
         m_setUp = true;
         m_list->SetupColumns(m_services.settings, SettingsGroup());
     } else {
         m_alreadyInitialised = true;
     }
-    ApplyOptions();
 }
 
 void CViewAlarmsBase::FillView() {
