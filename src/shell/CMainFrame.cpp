@@ -208,6 +208,15 @@ void CMainFrame::hideEvent(QHideEvent* event) {
     m_clock->Stop();
 }
 
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LocaleChange) return;
+    // New date and time formats: the panes and the tip show them at once.
+    Brask::LogPrintf("CMainFrame::OnSettingChange(%#x, nullptr)", 0u);
+    if (m_clock->IsTicking()) m_clock->Tick();
+    if (m_ready) UpdateTray(m_doc.FindNextAlarm());
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     SavePaneWidths();
