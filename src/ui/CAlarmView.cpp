@@ -43,6 +43,7 @@ void CAlarmView::OnInitialUpdate() {
     // A new document replaces the old one: the old timer goes first.
     if (AlreadyInitialised()) Document().StopDelayer();
     FillView();
+    List().FitFillColumnToContents();
     Document().StartDelayer();
 }
 

@@ -1,5 +1,6 @@
 #include "MyListCtrl.h"
 
+#include "AlarmColumns.h"
 #include "AlarmListModel.h"
 #include "ListCtrlContainer.h"
 #include "ListIcons.h"
@@ -85,7 +86,10 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
     connect(h, &QHeaderView::sectionClicked, this, &MyListCtrl::OnHeaderClicked);
     connect(h, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
         if (m_filling || oldSize == newSize) return;
-        if (column == m_fillColumn) m_fillBase = newSize;
+        if (column == m_fillColumn) {
+            m_fillBase = newSize;
+            if (!m_restoring) m_fillWidthChosen = true;
+        }
         OnLayoutChangedByUser();
         FitFillColumn();
     });
@@ -116,6 +120,18 @@ void MyListCtrl::FitFillColumn() {
     m_filling = true;
     header()->resizeSection(m_fillColumn, width);
     m_filling = false;
+}
+
+void MyListCtrl::FitFillColumnToContents() {
+    if (m_fillColumn < 0 || m_fillColumn >= header()->count() || m_fillWidthChosen || m_charWidth == 0) return;
+    const int least = ScaledWidth(AlarmColumns::ColumnOf(m_fillColumn).width);
+    const int wanted = std::clamp(sizeHintForColumn(m_fillColumn), least, 2 * least);
+    const bool restoring = m_restoring;
+    m_restoring = true;
+    m_fillBase = wanted;
+    header()->resizeSection(m_fillColumn, wanted);
+    m_restoring = restoring;
+    FitFillColumn();
 }
 
 void MyListCtrl::updateGeometries() {

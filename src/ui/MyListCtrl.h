@@ -69,7 +69,10 @@ public:
     // A width given for a list font whose average character is
     // kReferenceCharWidth pixels wide, in pixels of the list's own font.
     int ScaledWidth(int referencePixels) const;
-    static constexpr int kReferenceCharWidth = 7;
+    static constexpr int kReferenceCharWidth = 6;
+    // Unless the user or a stored layout gave the fill column its width: as
+    // wide as its widest text, between its default width and twice that.
+    void FitFillColumnToContents();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -96,6 +99,7 @@ private:
     bool m_restoring = false; // applying a layout: not a change of the user's
     int m_fillColumn = -1;
     int m_fillBase = 0;       // the fill column's width without the spare room
+    bool m_fillWidthChosen = false; // by the user, a stored layout or an older file
     bool m_filling = false;   // giving the fill column the spare room
     int m_charWidth = 0;      // the font's average character width the widths are in; 0 before set-up
 };

@@ -78,6 +78,7 @@ void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
         // Stored widths are pixels of the list's font; the defaults follow the font.
         const int width = ReadInt(settings, Key("ColumnWidth", n), ScaledWidth(100));
         header()->resizeSection(n, width > 0 ? width : ScaledWidth(column.width));
+        if (n == m_fillColumn && width > 0) m_fillWidthChosen = true;
         const int alignment = ReadInt(settings, Key("ColumnAlignment", n), -1);
         m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : column.alignment);
     }
@@ -107,6 +108,7 @@ void MyListCtrl::ApplyLegacyBlock(const LegacyListBlock& block) {
     for (int n = 0; n < columns; ++n) {
         const LegacyListColumn& column = block.columns[static_cast<std::size_t>(n)];
         header()->resizeSection(n, column.width > 0 ? column.width : ScaledWidth(AlarmColumns::ColumnOf(n).width));
+        if (n == m_fillColumn && column.width > 0) m_fillWidthChosen = true;
         // The older files count alignments from 1: left, right, centre.
         if (block.version >= 10) m_model.SetAlignment(n, column.alignment - 1);
     }

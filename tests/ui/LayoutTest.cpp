@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(Layout, OlderWidthOnlyBlocks) {
 }
 
 TEST_F(Layout, DefaultWidthsFollowTheListFont) {
-    // Widths given for a 7-pixel average character, in the font's own pixels.
+    // Widths given for a 6-pixel average character, in the font's own pixels.
     for (const int pointSize : {6, 9, 20}) {
         QFont font;
         font.setPointSize(pointSize);
@@ -138,8 +139,8 @@ TEST_F(Layout, DefaultWidthsFollowTheListFont) {
         settings->clear();
         MakeViews();
         const int charWidth = QFontMetrics(font).averageCharWidth();
-        EXPECT_EQ(Width(*alarms, Col::Date), std::lround(200.0 * charWidth / 7)) << pointSize;
-        EXPECT_EQ(Width(*alarms, Col::Time), std::lround(80.0 * charWidth / 7)) << pointSize;
+        EXPECT_EQ(Width(*alarms, Col::Date), std::lround(200.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
+        EXPECT_EQ(Width(*alarms, Col::Time), std::lround(80.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(Layout, ANewFontKeepsEachColumnsCharactersAndRowsGrow) {
     QCoreApplication::processEvents();
     const double ratio = double(QFontMetrics(large).averageCharWidth()) / QFontMetrics(small).averageCharWidth();
     EXPECT_NEAR(Width(*alarms, Col::Date), 123 * ratio, 1);
-    EXPECT_NEAR(Width(*alarms, Col::Time), 80.0 * QFontMetrics(large).averageCharWidth() / 7, 2);
+    EXPECT_NEAR(Width(*alarms, Col::Time), 80.0 * QFontMetrics(large).averageCharWidth() / Orrin::MyListCtrl::kReferenceCharWidth, 2);
     EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth3").toInt(), Width(*alarms, Col::Date)); // stored
     EXPECT_GT(alarms->List().visualRect(alarms->Model().index(0, 0)).height(), rowHeight);
 }
@@ -167,8 +168,10 @@ TEST_F(Layout, TheNameColumnTakesTheRoomTheOthersLeave) {
     AddAlarm("A name longer than the narrow default column shows", "2024-05-07 09:30");
     MakeViews();
     Orrin::MyListCtrl& list = alarms->List();
+    // As wide as the long name, within twice the default; the others fill the 900 pixels already.
     const int name = Width(*alarms, Col::Name);
-    EXPECT_EQ(name, Scaled(*alarms, 140)); // the others fill the 900 pixels already
+    EXPECT_EQ(name, std::clamp(static_cast<QAbstractItemView&>(list).sizeHintForColumn(Col::Name), Scaled(*alarms, 140), 2 * Scaled(*alarms, 140)));
+    EXPECT_GT(name, Scaled(*alarms, 140));
     const int others = list.header()->length() - name;
     alarms->resize(others + 500, 300);
     QCoreApplication::processEvents();
@@ -182,6 +185,14 @@ TEST_F(Layout, TheNameColumnTakesTheRoomTheOthersLeave) {
     list.header()->resizeSection(Col::Events, list.header()->sectionSize(Col::Events) - 1000);
     EXPECT_GT(Width(*alarms, Col::Name), name);
     EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth0").toInt(), name);
+}
+
+TEST_F(Layout, AStoredNameWidthIsNotFittedToTheNames) {
+    AddAlarm("A name longer than the narrow default column shows", "2024-05-07 09:30");
+    settings->setValue("ViewAlarms/NumberColumns", 8);
+    settings->setValue("ViewAlarms/ColumnWidth0", 90);
+    MakeViews();
+    EXPECT_EQ(alarms->List().StoredWidth(Col::Name), 90);
 }
 
 TEST_F(Layout, BothListsSelectAndFrameWholeRows) {
