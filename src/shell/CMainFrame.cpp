@@ -180,6 +180,9 @@ void CMainFrame::OpenWindow() {
         show();
     raise();
     activateWindow();
+    // A disabled (hidden) frame takes no focus: the active pane gets it now, or
+    // the template list, first in the focus chain, would take it and its commands.
+    if (m_lastActive) m_lastActive->Widget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CMainFrame::HideWindow() {

@@ -246,3 +246,10 @@ TEST_F(FrameViews, ANewSystemFontReachesTheListsWidthsAndRows) {
     EXPECT_NEAR(list.header()->sectionSize(AlarmColumns::Date), width, 1);
 }
 
+TEST_F(FrameViews, TheAlarmListIsTheActivePaneWhenTheHiddenWindowOpens) {
+    Fill();
+    frame->HideWindow();
+    frame->OpenWindow();
+    EXPECT_EQ(frame->ActivePane()->Widget(), &Alarms());
+    EXPECT_TRUE(frame->Action(Cmd::ByName)->isEnabled());
+}
