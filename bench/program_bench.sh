@@ -41,16 +41,17 @@ sleep 1
 # Not the first run: no welcome balloon, as a user's everyday start.
 mkdir -p "$XDG_CONFIG_HOME/Kestrune" && printf '[General]\nRunBefore=1\n' >"$XDG_CONFIG_HOME/Kestrune/Belvane.conf"
 
-ms_since() { echo $((($(cat "$2") - $1) / 1000000)); }
+ms_since() { echo $(((10#$(head -1 "$2") - $1) / 1000000)); }
+cpu_ms() { echo $((10#$(sed -n 2p "$1") / 1000000)); }
 
-echo "== start to tray, 1,000 alarms (5 starts) =="
+echo "== start to tray, 1,000 alarms (5 starts; on a busy machine the processor time is the steadier figure) =="
 for run in 1 2 3 4 5; do
   rm -f "$work/started"
   start=$(date +%s%N)
   BELVANE_STARTUP_REPORT="$work/started" "$exe" "$work/many.alarm" &
   app=$!
-  for _ in $(seq 100); do [[ -s "$work/started" ]] && break; sleep 0.05; done
-  echo "run $run: $(ms_since "$start" "$work/started") ms"
+  for _ in $(seq 100); do [[ -f "$work/started" && $(wc -l <"$work/started") == 2 ]] && break; sleep 0.05; done
+  echo "run $run: $(ms_since "$start" "$work/started") ms, of which processor time $(cpu_ms "$work/started") ms"
   if ((run < 5)); then kill "$app"; wait "$app" 2>/dev/null || true; fi
 done
 pids+=("$app")

@@ -15,12 +15,12 @@ QDate ToQDate(const COleDateTime& t);
 QDateTime ToQDateTime(const COleDateTime& t);
 
 // The locale's long date, e.g. "Monday, May 6, 2024".
-QString FormatLongDate(const COleDateTime& t, const QLocale& locale = QLocale::system());
+QString FormatLongDate(const COleDateTime& t, const QLocale& locale = QLocale());
 // The locale's time without seconds, e.g. "8:05 AM" or "08:05".
-QString FormatTime(const COleDateTime& t, const QLocale& locale = QLocale::system());
+QString FormatTime(const COleDateTime& t, const QLocale& locale = QLocale());
 // The abbreviated day name, a space and the locale's short date, e.g. "Mon 5/6/24".
-QString FormatShortDateWithWeekday(const COleDateTime& t, const QLocale& locale = QLocale::system());
+QString FormatShortDateWithWeekday(const COleDateTime& t, const QLocale& locale = QLocale());
 // Short or long, as the user chose for the lists.
-QString FormatListDate(const COleDateTime& t, bool shortFormat, const QLocale& locale = QLocale::system());
+QString FormatListDate(const COleDateTime& t, bool shortFormat, const QLocale& locale = QLocale());
 // The locale's time format with any seconds field taken out.
 QString TimeFormatWithoutSeconds(const QLocale& locale);

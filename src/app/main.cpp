@@ -16,14 +16,19 @@
 namespace {
 
 // For the start-up benchmark: the wall-clock moment the program is up (tray
-// icon set, first pass of the event loop done), to a file the benchmark names.
+// icon set, first pass of the event loop done) and the processor time it used
+// to get there (which other programs on a busy machine do not stretch), in
+// nanoseconds, to a file the benchmark names.
 void ReportStartupTime() {
     const QByteArray path = qgetenv("BELVANE_STARTUP_REPORT");
     if (path.isEmpty()) return;
     timespec now{};
+    timespec used{};
     clock_gettime(CLOCK_REALTIME, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     if (FILE* file = std::fopen(path.constData(), "w")) {
-        std::fprintf(file, "%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fprintf(file, "%lld%09ld\n%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
+                     static_cast<long long>(used.tv_sec), used.tv_nsec);
         std::fclose(file);
     }
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -89,6 +90,7 @@ CMainFrame::~CMainFrame() {
     m_lastActive = nullptr;
     m_alarms.reset();
     m_templates.reset();
+    delete m_trayMenu;
 }
 
 void CMainFrame::CreateClient() {
@@ -178,6 +180,9 @@ void CMainFrame::OpenWindow() {
         show();
     raise();
     activateWindow();
+    // A disabled (hidden) frame takes no focus: the active pane gets it now, or
+    // the template list, first in the focus chain, would take it and its commands.
+    if (m_lastActive) m_lastActive->Widget()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void CMainFrame::HideWindow() {
@@ -204,6 +209,15 @@ void CMainFrame::showEvent(QShowEvent* event) {
 void CMainFrame::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
     m_clock->Stop();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LocaleChange) return;
+    // New date and time formats: the panes and the tip show them at once.
+    Brask::LogPrintf("CMainFrame::OnSettingChange(%#x, nullptr)", 0u);
+    if (m_clock->IsTicking()) m_clock->Tick();
+    if (m_ready) UpdateTray(m_doc.FindNextAlarm());
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

@@ -194,8 +194,12 @@ void CMainFrame::CreateToolBar() {
 }
 
 QMenu* CMainFrame::CreateTrayMenu() {
-    m_trayMenu = new QMenu(this);
+    // No parent: the hidden frame is disabled, and a menu that is its child would be
+    // disabled with it, so a right click on the icon would open nothing.
+    m_trayMenu = new QMenu;
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    // A name for the pop-up's window, so the desktop (and a test) can tell it apart.
+    m_trayMenu->setWindowTitle(QStringLiteral("Belvane tray menu"));
     const auto add = [this](std::initializer_list<int> ids) {
         for (const int id : ids) {
             if (id == 0)

@@ -18,14 +18,14 @@ QDateTime ToQDateTime(const COleDateTime& t) {
 }
 
 QString FormatLongDate(const COleDateTime& t) {
-    return QLocale::system().toString(ToQDateTime(t).date(), QLocale::LongFormat);
+    return QLocale().toString(ToQDateTime(t).date(), QLocale::LongFormat);
 }
 
 QString FormatTime(const COleDateTime& t) {
     // The user's time format without its seconds ("HH:mm:ss" becomes "HH:mm", "h:mm:ss AP" "h:mm AP").
-    QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
     format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return QLocale::system().toString(ToQDateTime(t).time(), format.trimmed());
+    return QLocale().toString(ToQDateTime(t).time(), format.trimmed());
 }
 
 QString EventDateText(const COleDateTime& event, const COleDateTime& now) {

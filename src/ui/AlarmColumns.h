@@ -37,7 +37,7 @@ Qt::Alignment ToQt(int alignment);
 
 struct TextOptions {
     bool shortDates = false; // "UseShortDateFormat"
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale();
 };
 
 QString Text(int column, const CAlarm& alarm, const TextOptions& options);

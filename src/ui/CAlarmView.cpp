@@ -29,6 +29,8 @@ CAlarmView::CAlarmView(const ViewServices& services, QWidget* parent)
     : CViewAlarmsBase(services, AlarmColumns::kCount, parent) {
     setObjectName(QStringLiteral("alarmView"));
     List().setObjectName(QStringLiteral("alarmList"));
+    // Names are what the user reads first: they get the room the other columns leave.
+    List().SetFillColumn(AlarmColumns::Name);
 }
 
 bool CAlarmView::IsAlarmShown(const CAlarm& alarm) const {
@@ -41,6 +43,7 @@ void CAlarmView::OnInitialUpdate() {
     // A new document replaces the old one: the old timer goes first.
     if (AlreadyInitialised()) Document().StopDelayer();
     FillView();
+    List().FitFillColumnToContents();
     Document().StartDelayer();
 }
 

@@ -40,13 +40,14 @@ void CViewAlarmsBase::ApplyOptions() {
 
 void CViewAlarmsBase::OnInitialUpdate() {
     Brask::LogInOut scope("CViewAlarmsBase::OnInitialUpdate");
+    // The font first: the default column widths follow it.
+    ApplyOptions();
     if (!m_setUp) {
         m_setUp = true;
         m_list->SetupColumns(m_services.settings, SettingsGroup());
     } else {
         m_alreadyInitialised = true;
     }
-    ApplyOptions();
 }
 
 void CViewAlarmsBase::FillView() {
@@ -107,8 +108,23 @@ void CViewAlarmsBase::OnSettingChange() {
 }
 
 void CViewAlarmsBase::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) OnSettingChange();
     QWidget::changeEvent(event);
+    // The system's locale (date and time formats), font or colours: the list
+    // takes the new font itself (its widths and rows follow it); the texts and
+    // the pictures are made again here.
+    switch (event->type()) {
+    case QEvent::LocaleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        if (!m_inSettingChange) {
+            m_inSettingChange = true;
+            OnSettingChange();
+            m_inSettingChange = false;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 bool CViewAlarmsBase::eventFilter(QObject* watched, QEvent* event) {

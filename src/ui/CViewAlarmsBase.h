@@ -133,5 +133,6 @@ private:
     bool m_foundOnce = false;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
+    bool m_inSettingChange = false;
     std::vector<std::unique_ptr<IEventWindow>> m_testWindows;
 };

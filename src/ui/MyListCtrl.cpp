@@ -1,5 +1,6 @@
 #include "MyListCtrl.h"
 
+#include "AlarmColumns.h"
 #include "AlarmListModel.h"
 #include "ListCtrlContainer.h"
 #include "ListIcons.h"
@@ -14,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Orrin {
 
@@ -64,6 +66,8 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The whole row is one item: its highlight and its focus frame span every column.
+    setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setDragEnabled(true);
@@ -80,10 +84,85 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
     h->setSortIndicatorShown(true);
     h->setStretchLastSection(false);
     connect(h, &QHeaderView::sectionClicked, this, &MyListCtrl::OnHeaderClicked);
-    connect(h, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
-        if (oldSize != newSize) OnLayoutChangedByUser();
+    connect(h, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (m_filling || oldSize == newSize) return;
+        if (column == m_fillColumn) {
+            m_fillBase = newSize;
+            if (!m_restoring) m_fillWidthChosen = true;
+        }
+        OnLayoutChangedByUser();
+        FitFillColumn();
     });
     connect(h, &QHeaderView::sectionMoved, this, &MyListCtrl::OnLayoutChangedByUser);
+}
+
+void MyListCtrl::SetFillColumn(int column) {
+    m_fillColumn = column;
+    if (column >= 0 && column < header()->count()) m_fillBase = header()->sectionSize(column);
+    FitFillColumn();
+}
+
+int MyListCtrl::StoredWidth(int column) const {
+    return column == m_fillColumn ? m_fillBase : header()->sectionSize(column);
+}
+
+int MyListCtrl::ScaledWidth(int referencePixels) const {
+    const int charWidth = std::max(1, fontMetrics().averageCharWidth());
+    return static_cast<int>(std::lround(static_cast<double>(referencePixels) * charWidth / kReferenceCharWidth));
+}
+
+void MyListCtrl::FitFillColumn() {
+    if (m_filling || m_fillColumn < 0 || m_fillColumn >= header()->count() || m_charWidth == 0) return;
+    const int current = header()->sectionSize(m_fillColumn);
+    const int others = header()->length() - current;
+    const int width = std::max(m_fillBase, viewport()->width() - others);
+    if (width == current) return;
+    m_filling = true;
+    header()->resizeSection(m_fillColumn, width);
+    m_filling = false;
+}
+
+void MyListCtrl::FitFillColumnToContents() {
+    if (m_fillColumn < 0 || m_fillColumn >= header()->count() || m_fillWidthChosen || m_charWidth == 0) return;
+    const int least = ScaledWidth(AlarmColumns::ColumnOf(m_fillColumn).width);
+    const int wanted = std::clamp(sizeHintForColumn(m_fillColumn), least, 2 * least);
+    const bool restoring = m_restoring;
+    m_restoring = true;
+    m_fillBase = wanted;
+    header()->resizeSection(m_fillColumn, wanted);
+    m_restoring = restoring;
+    FitFillColumn();
+}
+
+void MyListCtrl::updateGeometries() {
+    QTreeView::updateGeometries();
+    // The viewport's width changes with the view and with its vertical scroll bar.
+    FitFillColumn();
+}
+
+void MyListCtrl::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FollowFont();
+}
+
+void MyListCtrl::FollowFont() {
+    const int charWidth = fontMetrics().averageCharWidth();
+    if (m_charWidth == 0 || charWidth <= 0 || charWidth == m_charWidth) return;
+    const auto scaled = [&](int width) {
+        return static_cast<int>(std::lround(static_cast<double>(width) * charWidth / m_charWidth));
+    };
+    const bool restoring = m_restoring;
+    m_restoring = true;
+    const int fillBase = scaled(m_fillBase);
+    for (int c = 0; c < header()->count(); ++c)
+        if (c != m_fillColumn) header()->resizeSection(c, scaled(header()->sectionSize(c)));
+    m_fillBase = fillBase;
+    m_charWidth = charWidth;
+    m_restoring = restoring;
+    FitFillColumn();
+    // Rows take the new line height at once, not at the next change of the rows.
+    scheduleDelayedItemsLayout();
+    if (!m_restoring) m_owner.SaveColumns();
 }
 
 void MyListCtrl::OnHeaderClicked(int column) {

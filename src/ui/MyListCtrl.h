@@ -62,7 +62,21 @@ public:
     void SelectOnly(int row);                                   // selects, focuses and scrolls to the row
     void SetColumnPositions(const std::vector<int>& positions); // column → display position
 
+    // The column that takes the width the other columns leave in the view
+    // (-1: none). What is stored for it is the width it has without that room.
+    void SetFillColumn(int column);
+    int StoredWidth(int column) const;
+    // A width given for a list font whose average character is
+    // kReferenceCharWidth pixels wide, in pixels of the list's own font.
+    int ScaledWidth(int referencePixels) const;
+    static constexpr int kReferenceCharWidth = 6;
+    // Unless the user or a stored layout gave the fill column its width: as
+    // wide as its widest text, between its default width and twice that.
+    void FitFillColumnToContents();
+
 protected:
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -75,11 +89,19 @@ private:
     void OnHeaderClicked(int column);
     void OnLayoutChangedByUser();
     bool AcceptDrag(QDropEvent& event);
+    void FitFillColumn();
+    // A new font: every column keeps the number of characters it showed.
+    void FollowFont();
 
     AlarmListModel& m_model;
     IListCtrlContainer& m_owner;
     LabelDelegate* m_delegate;
     bool m_restoring = false; // applying a layout: not a change of the user's
+    int m_fillColumn = -1;
+    int m_fillBase = 0;       // the fill column's width without the spare room
+    bool m_fillWidthChosen = false; // by the user, a stored layout or an older file
+    bool m_filling = false;   // giving the fill column the spare room
+    int m_charWidth = 0;      // the font's average character width the widths are in; 0 before set-up
 };
 
 } // namespace Orrin

@@ -36,8 +36,9 @@ bool IsPermutation(std::vector<int> values) {
 
 void MyListCtrl::SetupColumns(QSettings* settings, const QString& group) {
     m_restoring = true;
+    m_charWidth = std::max(1, fontMetrics().averageCharWidth());
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        header()->resizeSection(c, AlarmColumns::ColumnOf(c).width);
+        header()->resizeSection(c, ScaledWidth(AlarmColumns::ColumnOf(c).width));
         m_model.SetAlignment(c, AlarmColumns::ColumnOf(c).alignment);
     }
     m_restoring = false;
@@ -55,7 +56,7 @@ void MyListCtrl::SaveLayout(QSettings& settings, const QString& group) const {
     settings.setValue(QStringLiteral("NumberColumns"), count);
     for (int n = 0; n < count; ++n) {
         settings.setValue(Key("ColumnOrder", n), header()->visualIndex(n));
-        settings.setValue(Key("ColumnWidth", n), header()->sectionSize(n));
+        settings.setValue(Key("ColumnWidth", n), StoredWidth(n));
         settings.setValue(Key("ColumnAlignment", n), m_model.Alignment(n));
     }
     settings.endGroup();
@@ -74,8 +75,10 @@ void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
     for (int n = 0; n < stored; ++n) {
         const AlarmColumns::ColumnSpec& column = AlarmColumns::ColumnOf(n);
         positions[static_cast<std::size_t>(n)] = ReadInt(settings, Key("ColumnOrder", n), n);
-        const int width = ReadInt(settings, Key("ColumnWidth", n), 100);
-        header()->resizeSection(n, width > 0 ? width : column.width);
+        // Stored widths are pixels of the list's font; the defaults follow the font.
+        const int width = ReadInt(settings, Key("ColumnWidth", n), ScaledWidth(100));
+        header()->resizeSection(n, width > 0 ? width : ScaledWidth(column.width));
+        if (n == m_fillColumn && width > 0) m_fillWidthChosen = true;
         const int alignment = ReadInt(settings, Key("ColumnAlignment", n), -1);
         m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : column.alignment);
     }
@@ -84,6 +87,7 @@ void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
     // Restoring is not a change: the layout is stored when the user changes it.
     SortBy(sortColumn >= 0 && sortColumn < columns ? sortColumn : 0, ascending);
     m_restoring = false;
+    FitFillColumn();
 }
 
 void MyListCtrl::SetColumnPositions(const std::vector<int>& positions) {
@@ -103,7 +107,8 @@ void MyListCtrl::ApplyLegacyBlock(const LegacyListBlock& block) {
     const int columns = std::min(m_model.columnCount(), static_cast<int>(block.columns.size()));
     for (int n = 0; n < columns; ++n) {
         const LegacyListColumn& column = block.columns[static_cast<std::size_t>(n)];
-        header()->resizeSection(n, column.width > 0 ? column.width : AlarmColumns::ColumnOf(n).width);
+        header()->resizeSection(n, column.width > 0 ? column.width : ScaledWidth(AlarmColumns::ColumnOf(n).width));
+        if (n == m_fillColumn && column.width > 0) m_fillWidthChosen = true;
         // The older files count alignments from 1: left, right, centre.
         if (block.version >= 10) m_model.SetAlignment(n, column.alignment - 1);
     }

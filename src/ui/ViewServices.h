@@ -26,7 +26,7 @@ struct ViewOptions {
     bool messageBoxBeep = true;
     bool useShortDateFormat = false;
     std::optional<QFont> listFont; // none: the system's font for item views
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale(); // the system's, unless the program set a default
 };
 
 // Runs the alarm's property sheet with the given parent; true when the user

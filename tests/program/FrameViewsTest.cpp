@@ -14,6 +14,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -141,6 +145,10 @@ TEST_F(FrameViews, TheTrayMenuSharesTheActionsAndFollowsPause) {
     EXPECT_TRUE(resume->isEnabled());
     resume->trigger();
     EXPECT_FALSE(doc.IsPaused());
+    // The frame hides disabled; the tray menu is the user's way in then, so it stays usable.
+    frame->HideWindow();
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_TRUE(tray.isEnabled());
 }
 
 TEST_F(FrameViews, NewAlarmUsingIsRebuiltWhenItsMenuOpens) {
@@ -190,4 +198,58 @@ TEST_F(FrameViews, AnOlderFilesColumnsAreTakenOverOnce) {
     EXPECT_EQ(Alarms().List().columnWidth(0), 310);
     EXPECT_EQ(settings.value(QStringLiteral("ViewAlarms/NumberColumns")).toInt(), AlarmColumns::kCount);
     EXPECT_EQ(settings.value(QStringLiteral("ViewAlarms/ColumnWidth0")).toInt(), 310);
+}
+
+TEST_F(FrameViews, ANewLocaleReformatsTheListsThePanesAndTheTip) {
+    Fill();
+    frame->OpenWindow();
+    const QLocale before;
+    const int tea = Row(Alarms(), "Tea");
+    ASSERT_EQ(Text(Alarms(), tea, AlarmColumns::OffsetDate), before.toString(QDate(2024, 3, 5), QLocale::LongFormat));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    const QString german = QStringLiteral("Dienstag, 5. März 2024");
+    const QString expectedTime = QStringLiteral("09:45");
+    const QString date = Text(Alarms(), tea, AlarmColumns::OffsetDate);
+    const QString time = Text(Alarms(), tea, AlarmColumns::OffsetTime);
+    const QString pane = frame->findChild<QLabel*>(QStringLiteral("datePane"))->text();
+    const QString tip = frame->Tray().Tip();
+    QLocale::setDefault(before);
+    QCoreApplication::sendEvent(qApp, &change);
+    EXPECT_EQ(date, german);
+    EXPECT_EQ(time, expectedTime);
+    EXPECT_EQ(pane, german);
+    EXPECT_EQ(tip, QStringLiteral("Today 09:45 \"Tea\""));
+    EXPECT_EQ(Text(Alarms(), tea, AlarmColumns::OffsetDate), before.toString(QDate(2024, 3, 5), QLocale::LongFormat));
+}
+
+TEST_F(FrameViews, ANewSystemFontReachesTheListsWidthsAndRows) {
+    Fill();
+    frame->OpenWindow();
+    const QFont before = QApplication::font();
+    Orrin::MyListCtrl& list = Alarms().List();
+    const int width = list.header()->sectionSize(AlarmColumns::Date);
+    const int rowHeight = list.visualRect(Alarms().Model().index(0, 0)).height();
+    QFont large = before;
+    large.setPointSize(before.pointSize() * 2);
+    QApplication::setFont(large);
+    QCoreApplication::processEvents();
+    const int largeWidth = list.header()->sectionSize(AlarmColumns::Date);
+    const int largeRow = list.visualRect(Alarms().Model().index(0, 0)).height();
+    const int expected = list.ScaledWidth(200);
+    QApplication::setFont(before);
+    QCoreApplication::processEvents();
+    EXPECT_GT(largeWidth, width);
+    EXPECT_NEAR(largeWidth, expected, 1);
+    EXPECT_GT(largeRow, rowHeight);
+    EXPECT_NEAR(list.header()->sectionSize(AlarmColumns::Date), width, 1);
+}
+
+TEST_F(FrameViews, TheAlarmListIsTheActivePaneWhenTheHiddenWindowOpens) {
+    Fill();
+    frame->HideWindow();
+    frame->OpenWindow();
+    EXPECT_EQ(frame->ActivePane()->Widget(), &Alarms());
+    EXPECT_TRUE(frame->Action(Cmd::ByName)->isEnabled());
 }

@@ -2,7 +2,8 @@
 # The real program on a real X desktop: Xvfb with openbox and the trayer
 # notification area, fresh settings and a prepared alarm file. The tray icon
 # appears and the main window does not; a click on the icon shows the window;
-# the close box hides it again; a second start with the same file shows it;
+# the close box hides it again; a right click opens the tray menu, whose Open
+# shows it; a second start with the same file shows it;
 # File > Exit ends the program, which writes RunBefore. Skipped (77) when the
 # X tools are missing. Every wait is bounded.
 set -euo pipefail
@@ -94,6 +95,32 @@ main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
 xdotool windowactivate --sync "$main" key alt+F4
 wait_until 5 hidden_main || fail "closing the window did not hide it"
 kill -0 "$app" || fail "closing the window ended the program"
+
+# A right click on the icon of the hidden program opens the tray menu; its
+# first item, Open, shows the window.
+tray_menu() {
+  local w
+  for w in $(xdotool search --onlyvisible --class belvane 2>/dev/null); do
+    [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "Belvane tray menu" ]] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+no_tray_menu() { ! tray_menu >/dev/null; }
+# Now and then (about one run in five here) the first right click right after
+# the window hid opens nothing, though the same click a moment later does: a
+# second click is allowed, and said.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+if ! wait_until 2 tray_menu >/dev/null; then
+  echo "note: the first right click opened no menu; clicking again"
+  xdotool click 3
+  wait_until 5 tray_menu >/dev/null || fail "a right click on the tray icon did not open the tray menu"
+fi
+xdotool key Down Return
+wait_until 5 visible_main || fail "Open in the tray menu did not show the main window"
+wait_until 5 no_tray_menu || fail "the tray menu stayed open"
+main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+xdotool windowactivate --sync "$main" key alt+F4
+wait_until 5 hidden_main || fail "closing the window did not hide it"
 timeout 10 "$exe" "$work/sample.alarm" || fail "the second start did not hand over and end"
 wait_until 5 visible_main || fail "the hand-over did not show the main window"
 

@@ -32,7 +32,8 @@ TEST_F(Columns, TitlesWidthsAndAlignments) {
     for (int c = 0; c < 8; ++c) {
         SCOPED_TRACE(cases[c].title);
         EXPECT_EQ(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), cases[c].title);
-        EXPECT_EQ(alarms->List().header()->sectionSize(c), cases[c].width);
+        // In pixels of a 6-pixel average character, scaled to the list's font.
+        EXPECT_EQ(alarms->List().StoredWidth(c), alarms->List().ScaledWidth(cases[c].width));
         const auto alignment =
             model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, cases[c].alignment);

@@ -2,7 +2,11 @@
 
 #include "LegacyFile.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +25,8 @@ protected:
         return view;
     }
     int Width(const CAlarmView& view, int column) const { return view.List().header()->sectionSize(column); }
+    // A width the columns' table gives, in pixels of the list's font.
+    static int Scaled(const CAlarmView& view, int pixels) { return view.List().ScaledWidth(pixels); }
     std::unique_ptr<QSettings> reopened;
 };
 
@@ -32,7 +38,7 @@ TEST_F(Layout, AResizedColumnKeepsItsWidthAfterARestart) {
     EXPECT_EQ(settings->value("ViewAlarms/NumberColumns").toInt(), 8);
     const auto view = Restart();
     EXPECT_EQ(Width(*view, Col::Date), 123);
-    EXPECT_EQ(Width(*view, Col::Name), 140);
+    EXPECT_EQ(Width(*view, Col::Name), Scaled(*view, 140));
 }
 
 TEST_F(Layout, SortOrderAndColumnOrderAreKept) {
@@ -57,7 +63,7 @@ TEST_F(Layout, WithoutNumberColumnsTheDefaultsApply) {
     MakeViews();
     const int widths[] = {140, 200, 80, 200, 80, 200, 80, 200};
     for (int c = 0; c < 8; ++c) {
-        EXPECT_EQ(Width(*alarms, c), widths[c]) << c;
+        EXPECT_EQ(Width(*alarms, c), Scaled(*alarms, widths[c])) << c;
         EXPECT_EQ(alarms->List().header()->visualIndex(c), c) << c;
     }
     EXPECT_EQ(alarms->Model().Alignment(Col::Events), AlarmColumns::AlignLeft);
@@ -70,8 +76,8 @@ TEST_F(Layout, StoredValuesOutOfRangeFallBackPerColumn) {
     settings->setValue("ViewAlarms/ColumnAlignment1", 2);
     settings->setValue("ViewAlarms/ColumnOrder0", 5); // not a permutation: order stays
     MakeViews();
-    EXPECT_EQ(Width(*alarms, Col::OffsetDate), 200);
-    EXPECT_EQ(Width(*alarms, Col::Name), 100); // missing width: 100
+    EXPECT_EQ(Width(*alarms, Col::OffsetDate), Scaled(*alarms, 200));
+    EXPECT_EQ(alarms->List().StoredWidth(Col::Name), Scaled(*alarms, 100)); // missing width: 100
     EXPECT_EQ(alarms->Model().Alignment(Col::OffsetDate), AlarmColumns::AlignCentre);
     EXPECT_EQ(alarms->Model().Alignment(Col::Date), AlarmColumns::AlignRight); // missing: default
     EXPECT_EQ(alarms->List().header()->visualIndex(Col::Name), 0);
@@ -120,8 +126,82 @@ TEST_F(Layout, OlderWidthOnlyBlocks) {
     MakeViews();
     alarms->ApplyLegacyViewState(legacy);
     EXPECT_EQ(Width(*alarms, Col::Name), 150);
-    EXPECT_EQ(Width(*alarms, Col::OffsetDate), 200);
+    EXPECT_EQ(Width(*alarms, Col::OffsetDate), Scaled(*alarms, 200));
     EXPECT_EQ(alarms->Model().Alignment(Col::OffsetDate), AlarmColumns::AlignRight);
+}
+
+TEST_F(Layout, DefaultWidthsFollowTheListFont) {
+    // Widths given for a 6-pixel average character, in the font's own pixels.
+    for (const int pointSize : {6, 9, 20}) {
+        QFont font;
+        font.setPointSize(pointSize);
+        options.listFont = font;
+        settings->clear();
+        MakeViews();
+        const int charWidth = QFontMetrics(font).averageCharWidth();
+        EXPECT_EQ(Width(*alarms, Col::Date), std::lround(200.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
+        EXPECT_EQ(Width(*alarms, Col::Time), std::lround(80.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
+    }
+}
+
+TEST_F(Layout, ANewFontKeepsEachColumnsCharactersAndRowsGrow) {
+    AddAlarm("Tea", "2024-05-07 09:30");
+    QFont small;
+    small.setPointSize(8);
+    options.listFont = small;
+    MakeViews();
+    alarms->List().header()->resizeSection(Col::Date, 123); // the user's width
+    const int rowHeight = alarms->List().visualRect(alarms->Model().index(0, 0)).height();
+    QFont large;
+    large.setPointSize(16);
+    options.listFont = large;
+    alarms->OnUpdate(Hint::kDisplaySettings, nullptr);
+    QCoreApplication::processEvents();
+    const double ratio = double(QFontMetrics(large).averageCharWidth()) / QFontMetrics(small).averageCharWidth();
+    EXPECT_NEAR(Width(*alarms, Col::Date), 123 * ratio, 1);
+    EXPECT_NEAR(Width(*alarms, Col::Time), 80.0 * QFontMetrics(large).averageCharWidth() / Orrin::MyListCtrl::kReferenceCharWidth, 2);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth3").toInt(), Width(*alarms, Col::Date)); // stored
+    EXPECT_GT(alarms->List().visualRect(alarms->Model().index(0, 0)).height(), rowHeight);
+}
+
+TEST_F(Layout, TheNameColumnTakesTheRoomTheOthersLeave) {
+    AddAlarm("A name longer than the narrow default column shows", "2024-05-07 09:30");
+    MakeViews();
+    Orrin::MyListCtrl& list = alarms->List();
+    // As wide as the long name, within twice the default; the others fill the 900 pixels already.
+    const int name = Width(*alarms, Col::Name);
+    EXPECT_EQ(name, std::clamp(static_cast<QAbstractItemView&>(list).sizeHintForColumn(Col::Name), Scaled(*alarms, 140), 2 * Scaled(*alarms, 140)));
+    EXPECT_GT(name, Scaled(*alarms, 140));
+    const int others = list.header()->length() - name;
+    alarms->resize(others + 500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Width(*alarms, Col::Name), list.viewport()->width() - others);
+    // The user widens another column: the name gives up the room, down to its own width.
+    list.header()->resizeSection(Col::Date, list.header()->sectionSize(Col::Date) + 100);
+    EXPECT_EQ(Width(*alarms, Col::Name), list.viewport()->width() - others - 100);
+    list.header()->resizeSection(Col::Events, list.header()->sectionSize(Col::Events) + 1000);
+    EXPECT_EQ(Width(*alarms, Col::Name), name);
+    // What is stored is the name column's own width, not the room it was lent.
+    list.header()->resizeSection(Col::Events, list.header()->sectionSize(Col::Events) - 1000);
+    EXPECT_GT(Width(*alarms, Col::Name), name);
+    EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth0").toInt(), name);
+}
+
+TEST_F(Layout, AStoredNameWidthIsNotFittedToTheNames) {
+    AddAlarm("A name longer than the narrow default column shows", "2024-05-07 09:30");
+    settings->setValue("ViewAlarms/NumberColumns", 8);
+    settings->setValue("ViewAlarms/ColumnWidth0", 90);
+    MakeViews();
+    EXPECT_EQ(alarms->List().StoredWidth(Col::Name), 90);
+}
+
+TEST_F(Layout, BothListsSelectAndFrameWholeRows) {
+    MakeViews();
+    for (const CViewAlarmsBase* view : {static_cast<CViewAlarmsBase*>(alarms.get()),
+                                        static_cast<CViewAlarmsBase*>(templates.get())}) {
+        EXPECT_EQ(view->List().selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_TRUE(view->List().allColumnsShowFocus());
+    }
 }
 
 } // namespace
