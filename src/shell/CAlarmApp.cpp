@@ -10,6 +10,7 @@
 #include "CAboutDialog.h"
 #include "CAlarmDoc.h"
 #include "CDocumentUi.h"
+#include "CEventDlgFactory.h"
 #include "CMainFrame.h"
 #include "CRecentFileList.h"
 #include "DesktopIntegration.h"
@@ -19,7 +20,6 @@
 #include "MyLog.h"
 #include "QtPrompter.h"
 #include "ShellLog.h"
-#include "SimpleEventWindow.h"
 #include "SystemEvents.h"
 #include "TimeZoneWatcher.h"
 #include "WallClockTimer.h"
@@ -37,6 +37,17 @@
 namespace {
 constexpr int kTrayGraceMs = 3000;
 const QString kStartAtLogin = QStringLiteral("StartAtLogin");
+
+// Messages of the event windows (the snooze count's range), as message boxes.
+class PrompterMessages final : public IMessageSink {
+public:
+    PrompterMessages(Orrin::IPrompter& prompter, const bool& beep) : m_prompter(prompter), m_beep(beep) {}
+    void Show(const UserMessage& message) override { m_prompter.Message(message, m_beep); }
+
+private:
+    Orrin::IPrompter& m_prompter;
+    const bool& m_beep;
+};
 } // namespace
 
 CAlarmApp::CAlarmApp() = default;
@@ -158,10 +169,19 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     } else {
         Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
     }
-    m_windows =
-        std::make_unique<SimpleEventWindowFactory>(m_options.eventWindowDelayMs, [this](const CAlarm& a) {
-            if (m_frame) m_frame->ShowAlarmBalloon(a);
-        });
+    m_eventMessages = std::make_unique<PrompterMessages>(*m_prompter, m_messageBoxBeep);
+    EventServices services;
+    services.balloon = [this](const CAlarm& alarm) {
+        if (m_frame) m_frame->ShowAlarmBalloon(alarm);
+    };
+    services.editAlarm = [this](CAlarm& alarm) {
+        if (m_frame) m_frame->EditThisAlarm(alarm);
+    };
+    services.owner = [this]() -> QWidget* { return m_frame.get(); };
+    services.log = &m_logWindow;
+    services.messages = m_eventMessages.get();
+    services.buttonDelayMs = m_options.eventWindowDelayMs;
+    m_windows = std::make_unique<CEventDlgFactory>(std::move(services));
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
     m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
                                         m_cmdInfo.m_bPause);

@@ -22,7 +22,8 @@ class CMainFrame;
 class CRecentFileList;
 class AlarmViewPaneFactory;
 class QSocketNotifier;
-class SimpleEventWindowFactory;
+class CEventDlgFactory;
+class IMessageSink;
 struct CommandState;
 namespace Brask {
 class InstanceServer;
@@ -108,7 +109,8 @@ private:
     std::unique_ptr<Orrin::QtPrompter> m_prompter;
     std::unique_ptr<Brask::WallClockTimer> m_timer;
     QSocketNotifier* m_timerNotifier = nullptr;
-    std::unique_ptr<SimpleEventWindowFactory> m_windows;
+    std::unique_ptr<IMessageSink> m_eventMessages;
+    std::unique_ptr<CEventDlgFactory> m_windows;
     std::unique_ptr<CDocumentUi> m_ui;
     std::unique_ptr<CAlarmDoc> m_doc;
     std::unique_ptr<AlarmViewPaneFactory> m_panes;
