@@ -6,10 +6,11 @@
 #
 # Each target starts from its seeds (tests/fuzz/seeds/TARGET: inputs that once
 # failed or ran slow) and its committed corpus (tests/fuzz/corpus/TARGET), and
-# keeps what it finds in build-fuzz/corpus/TARGET for the next run. With
-# --merge, the inputs that add coverage are merged into the committed corpus
-# afterwards; it stays small: -merge=1 keeps only inputs with new features, and
-# only their first kilobyte.
+# keeps what it finds in build-fuzz/corpus/TARGET for the next run; a
+# dictionary tests/fuzz/TARGET.dict, where there is one, gives it the format's
+# words. With --merge, the inputs that add coverage are merged into the
+# committed corpus afterwards; it stays small: -merge=1 keeps only inputs with
+# new features, and only their first kilobyte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 merge=0
@@ -22,15 +23,16 @@ seconds="${1:-60}"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DBELVANE_FUZZ=ON -DBELVANE_SANITIZE=ON \
   -DBELVANE_BUILD_TESTS=OFF -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile FuzzTransferText
+cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText; do
+for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s =="
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+    $([[ -f "tests/fuzz/$target.dict" ]] && echo "-dict=tests/fuzz/$target.dict") \
     "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
     2>&1 | tail -n 15
   if [[ $merge -eq 1 ]]; then

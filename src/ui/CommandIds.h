@@ -41,12 +41,14 @@ enum ECommand : int {
     FileSend = 57612,
     RecentFile = 57616, // the recent files: 57616 + index, ten of them
     RecentFileLast = 57625,
+    Clear = 57632, // the message editor's Delete
     Copy = 57634,
     Cut = 57635,
     Find = 57636,
     Paste = 57637,
     SelectAll = 57642,
     Undo = 57643,
+    Redo = 57644,
     About = 57664,
     Exit = 57665,
     Toolbar = 59392,
@@ -64,7 +66,7 @@ constexpr bool IsNewAlarmUsing(int id) {
 } // namespace Cmd
 
 namespace Menu {
-enum EMenu : int { Main = 128, Alarm = 134, Tray = 191, View = 192, Template = 196 };
+enum EMenu : int { Main = 128, Alarm = 134, Tray = 191, View = 192, Rtf = 195, Template = 196 };
 } // namespace Menu
 
 struct CommandState {

@@ -67,6 +67,19 @@ const Item kViewMenu[] = {
     {Cmd::Hide, "&Hide"},
 };
 
+// The message editor's menu (popup "RTF").
+const Item kRtfMenu[] = {
+    {Cmd::Undo, "&Undo"},
+    {Cmd::Redo, "&Redo"},
+    {kSeparator, nullptr},
+    {Cmd::Cut, "Cu&t"},
+    {Cmd::Copy, "&Copy"},
+    {Cmd::Paste, "&Paste"},
+    {Cmd::Clear, "&Delete"},
+    {kSeparator, nullptr},
+    {Cmd::SelectAll, "Select &All"},
+};
+
 const Item kViewByMenu[] = {
     {Cmd::ByName, "by &Name"},
     {Cmd::ByDate, "by &Date"},
@@ -186,6 +199,9 @@ void Build(QMenu& menu, int menuId, int defaultCommand, ICommandTarget& target, 
         break;
     case Menu::View:
         AddItems(menu, kViewMenu, defaultCommand, target, doc);
+        break;
+    case Menu::Rtf:
+        AddItems(menu, kRtfMenu, defaultCommand, target, doc);
         break;
     default:
         break;

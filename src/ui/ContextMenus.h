@@ -37,8 +37,9 @@ QAction* MakeCommandAction(int id, ICommandTarget& target, QObject* parent);
 // Enabled (and marked) as the target says; call it when a menu opens.
 void UpdateCommandAction(QAction& action, ICommandTarget& target);
 
-// Fills an empty menu with the items of menu 134, 196 or 192; the default
-// command's item is shown in bold. doc may be null (no template list then).
+// Fills an empty menu with the items of menu 134, 196, 192 or 195 (the
+// message editor's); the default command's item is shown in bold. doc may be
+// null (no template list then).
 void Build(QMenu& menu, int menuId, int defaultCommand, ICommandTarget& target, const CAlarmDoc* doc);
 // Builds the menu and runs it at the point.
 void Popup(int menuId, int defaultCommand, ICommandTarget& target, const CAlarmDoc* doc,

@@ -1,6 +1,7 @@
 #include "DateOps.h"
 #include "FileDateText.h"
 #include "Rtf.h"
+#include "RtfDocument.h"
 #include "TextCodec.h"
 
 #include "../engine/EngineTestSupport.h"
@@ -73,6 +74,17 @@ TEST(Rtf, ResultIsAsciiWhateverTheText) {
     EXPECT_EQ(PlainTextToRtf("\xF0\x9F\x98\x80"), kRtfHead + "\\u-10179?\\u-8704?\\par}"); // U+1F600
     EXPECT_EQ(PlainTextToRtf("C:\\temp {x}"), kRtfHead + "C:\\\\temp \\{x\\}\\par}");
     EXPECT_EQ(RtfToAscii("{\\rtf1 caf\xE9}"), "{\\rtf1 caf\\'e9}");
+}
+
+TEST(Rtf, PlainTextReadsBackAsTheMessage) {
+    const std::string message = "First {line} \\ \xC3\xA9\nSecond \xE2\x9C\x93 \xF0\x9F\x98\x80";
+    const Brask::RtfDocument d = Brask::ReadRtf(PlainTextToRtf(message));
+    EXPECT_EQ(Brask::PlainText(d), message);
+    ASSERT_EQ(d.paragraphs.size(), 2u);
+    EXPECT_EQ(d.paragraphs[0].runs[0].format.font, "MS Sans Serif");
+    EXPECT_EQ(d.paragraphs[0].runs[0].format.halfPoints, 17);
+    // The CR of a CR LF line end is no text of its own.
+    EXPECT_EQ(Brask::RtfToPlainText(PlainTextToRtf("a\r\nb")), "a\nb");
 }
 
 TEST(TextCodec, LegacyEncodings) {
