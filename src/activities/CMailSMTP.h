@@ -1,0 +1,81 @@
+#pragma once
+// Sends an alarm's e-mail straight to an SMTP server (Qt Network, blocking
+// calls, so run it off the user-interface thread). Every send and every test
+// opens and closes its own connection; only the configuration lasts.
+//
+// Security: STARTTLS whenever the server offers it, implicit TLS on port 465,
+// the server's certificate verified against the system's CAs. The account
+// and password never travel over an unencrypted connection, unless the server
+// is on the loopback address or the user allowed it (allowUnencryptedAuth).
+
+#include "CMail.h"
+
+#include <QList>
+#include <QSslCertificate>
+
+#include <string>
+#include <vector>
+
+namespace Orrin {
+
+class SmtpSession;
+
+// The SMTP settings of the Mail options (the password held in memory only).
+struct SmtpSettings {
+    std::string server; // host name or address; empty: SMTP is not set up
+    int port = 25;
+    std::string senderName;
+    std::string senderAddress;
+    std::string account; // empty: no authentication
+    std::string password;
+    bool allowUnencryptedAuth = false; // the password may go over a plain connection
+};
+
+class CMailSMTP final : public CMail {
+public:
+    static constexpr int kDefaultTimeoutMs = 30000;
+
+    CMailSMTP();
+
+    // The configuration shared by every CMailSMTP of the process (thread-safe).
+    static void Configure(const SmtpSettings& settings);
+    static SmtpSettings Configuration();
+
+    bool IsAvailable() const override; // the server is set
+    bool Logon(const std::string& profile) override;
+    void Logoff() override;
+    bool SupportsAddressBook() const override { return false; }
+    bool SupportsAttachments() const override { return true; }
+    void AddressBook(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc) override;
+    [[nodiscard]] int Send(const std::string& subject, const std::string& text, const CMailAddressList& to,
+                           const CMailAddressList& cc, const CMailAddressList& bcc,
+                           const std::vector<std::string>& attachments) override;
+    // Entries without an address are removed (1), or stop an interactive
+    // check (2); 0 when every entry has an address.
+    [[nodiscard]] int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc,
+                                       bool interactive) override;
+
+    // Whether these settings work (not the configured ones): connects, greets
+    // and authenticates; without an account also names senderAddress as
+    // sender and recipient. Blocks like Send.
+    [[nodiscard]] bool TestConnection(const SmtpSettings& settings);
+
+    // For tests: a shorter wait for the connection and each reply, and
+    // certificates trusted by this object besides the system's.
+    void SetTimeoutMs(int ms) { m_timeoutMs = ms; }
+    int GetTimeoutMs() const { return m_timeoutMs; }
+    void SetExtraCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCa = certificates; }
+    // The port that speaks TLS from the start (465); tests use a free port.
+    void SetImplicitTlsPort(int port) { m_implicitTlsPort = port; }
+
+private:
+    int Transmit(SmtpSession& session, const SmtpSettings& settings, const std::string& subject,
+                 const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
+                 const CMailAddressList& bcc, const std::vector<std::string>& attachments);
+
+    int m_timeoutMs = kDefaultTimeoutMs;
+    QList<QSslCertificate> m_extraCa;
+    int m_implicitTlsPort = 465;
+};
+
+} // namespace Orrin

@@ -1,0 +1,75 @@
+#include "CMailSendJob.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace Orrin {
+
+namespace {
+
+std::mutex g_runningMutex;
+std::condition_variable g_runningChanged;
+int g_running = 0;
+
+} // namespace
+
+CMailSendJob::CMailSendJob(std::function<int()> work) : m_work(std::move(work)) {}
+
+CMailSendJob* CMailSendJob::StartSend(std::shared_ptr<CMail> sender, MailMessage message) {
+    auto* job = new CMailSendJob([sender = std::move(sender), message = std::move(message)] {
+        return sender->Send(message.subject, message.text, message.to, message.cc, message.bcc,
+                            message.attachments);
+    });
+    job->Start();
+    return job;
+}
+
+CMailSendJob* CMailSendJob::StartTest(std::shared_ptr<CMailSMTP> smtp, SmtpSettings settings) {
+    auto* job = new CMailSendJob([smtp = std::move(smtp), settings = std::move(settings)] {
+        return smtp->TestConnection(settings) ? 1 : 0;
+    });
+    job->Start();
+    return job;
+}
+
+int CMailSendJob::Running() {
+    std::lock_guard<std::mutex> lock(g_runningMutex);
+    return g_running;
+}
+
+bool CMailSendJob::WaitForAll(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(g_runningMutex);
+    return g_runningChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [] { return g_running == 0; });
+}
+
+void CMailSendJob::Start() {
+    {
+        std::lock_guard<std::mutex> lock(g_runningMutex);
+        ++g_running;
+    }
+    auto result = std::make_shared<std::atomic<int>>(CMail::eSendFailed);
+    QThread* thread = QThread::create([work = m_work, result] {
+        result->store(work());
+        // Counted down here, not on the owner's thread, so that WaitForAll
+        // can block that thread without waiting for itself.
+        {
+            std::lock_guard<std::mutex> lock(g_runningMutex);
+            --g_running;
+        }
+        g_runningChanged.notify_all();
+    });
+    // Runs on this object's thread once the worker has ended.
+    connect(thread, &QThread::finished, this, [this, thread, result] {
+        thread->deleteLater();
+        emit finished(result->load());
+        deleteLater();
+    });
+    thread->start();
+}
+
+} // namespace Orrin

@@ -1,0 +1,84 @@
+#pragma once
+// One connection to an SMTP server: greeting, EHLO (or HELO), STARTTLS,
+// authentication, and commands checked against the reply table. Blocking Qt
+// socket calls with a deadline for the connection and for every reply.
+//
+// A reply is read whole: lines up to the one whose code is followed by a
+// space (the last line of a multi-line reply), so that EHLO's capabilities
+// are all seen and no line is taken for the answer to the next command.
+
+#include "CMailSMTP.h"
+
+#include <QList>
+#include <QSslCertificate>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QSslSocket;
+
+namespace Orrin {
+
+class SmtpSession {
+public:
+    // Rows of the reply table: what a command expects back. 0 expects nothing.
+    enum ERow : int {
+        eNoReply = 0,
+        eGreeting = 1,
+        eHello = 2,
+        eMailFrom = 3,
+        eRcptTo = 4,
+        eData = 5,
+        eQuit = 6,
+        eAuthLogin = 7,
+        eAuthPassword = 8,
+        eStartTls = 9,
+        eEndOfData = 10,
+    };
+
+    SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort);
+    ~SmtpSession();
+    SmtpSession(const SmtpSession&) = delete;
+    SmtpSession& operator=(const SmtpSession&) = delete;
+
+    // Connects, greets, secures and authenticates with these settings.
+    [[nodiscard]] bool Connect(const SmtpSettings& settings);
+    // Sends the text and CR LF; with a row, reads the reply and checks it.
+    // shownAs replaces the text in the log (credentials).
+    [[nodiscard]] bool SendCommand(int row, std::string_view text, std::string_view shownAs = {});
+    // QUIT when still connected, then closes.
+    void Quit();
+
+    // The capability keywords of the last EHLO reply, upper case ("STARTTLS", "AUTH LOGIN PLAIN").
+    const std::vector<std::string>& Capabilities() const { return m_capabilities; }
+    bool IsEncrypted() const;
+
+private:
+    bool OpenSocket(const std::string& host, int port);
+    bool Hello();
+    bool StartTls(const std::string& host);
+    bool Authenticate(const SmtpSettings& settings);
+    bool ReadReply(int row);
+    bool ReadLine(std::string& line);
+    bool WriteAll(std::string_view bytes);
+    void LogSocketError();
+    void LogTlsFailure(const std::string& host);
+    std::string LocalName() const;
+    const std::string* FindCapability(std::string_view keyword) const;
+
+    int m_timeoutMs;
+    QList<QSslCertificate> m_extraCa;
+    int m_implicitTlsPort;
+    std::unique_ptr<QSslSocket> m_socket;
+    std::vector<std::string> m_capabilities;
+    std::vector<std::string> m_lastReply; // the lines of the last reply
+    bool m_timedOut = false;
+};
+
+// Whether the account and password may be sent: over TLS always; in the
+// clear only to the loopback address or when the user allowed it.
+bool MayAuthenticate(bool encrypted, bool loopbackPeer, bool allowUnencryptedAuth);
+
+} // namespace Orrin

@@ -1,0 +1,260 @@
+// The error paths of the SMTP client against a scripted server on 127.0.0.1:
+// each row is one conversation, checked line by line.
+#include "CMailSMTP.h"
+#include "MailTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orrin;
+using MailTest::Step;
+
+namespace {
+
+constexpr int kTimeoutMs = 1500;
+const std::string kGreeting = "220 belvane.test ESMTP";
+const std::string kEhloPlain = "250-belvane.test greets you\n250-SIZE 100000\n250 8BITMIME";
+const std::string kEhloAuth = "250-belvane.test greets you\n250-AUTH LOGIN PLAIN\n250 SIZE 100000";
+const std::string kAccountB64 = "YW5u";           // "ann"
+const std::string kPasswordB64 = "czNjcmV0";      // "s3cret"
+const std::string kPlainB64 = "AGFubgBzM2NyZXQ="; // "\0ann\0s3cret"
+
+std::vector<Step> Concat(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// After the greeting and authentication: the envelope, the data and QUIT.
+const std::vector<Step> kMessage = {{"MAIL From: <me@example.org>", "250 ok"},
+                                    {"RCPT To: <ann@example.org>", "250 ok"},
+                                    {"DATA", "354 go ahead"},
+                                    {"<data>", "250 queued"},
+                                    {"QUIT", "221 bye"}};
+
+struct Case {
+    const char* name;
+    std::string account;
+    std::string greeting;
+    std::vector<Step> steps;
+    int result;
+    const char* logged;      // a line the log must hold ("" for none)
+    bool wholeScript = true; // the client must follow the script to its end
+};
+
+MailMessage Message() {
+    MailMessage m;
+    m.subject = "Tea";
+    m.text = "Hello";
+    m.to.Set("Ann", "SMTP:ann@example.org"); // the prefix is not sent
+    return m;
+}
+
+std::shared_ptr<CMailSMTP> Client(int port, const std::string& account) {
+    SmtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.port = port;
+    settings.senderName = "Me";
+    settings.senderAddress = "me@example.org";
+    settings.account = account;
+    settings.password = "s3cret";
+    CMailSMTP::Configure(settings);
+    auto smtp = std::make_shared<CMailSMTP>();
+    smtp->SetTimeoutMs(kTimeoutMs);
+    return smtp;
+}
+
+class SmtpScripted : public testing::Test {
+protected:
+    void TearDown() override { CMailSMTP::Configure({}); }
+    MailTest::LogCapture log;
+};
+
+TEST_F(SmtpScripted, ConversationsAndTheirResults) {
+    const Case cases[] = {
+        {"EHLO refused, HELO accepted, no AUTH without an account", "", kGreeting,
+         Concat({{"EHLO [127.0.0.1]", "502 not implemented"}, {"HELO [127.0.0.1]", "250 hello"}}, kMessage),
+         CMail::eSent, "Error: SMTP server error"},
+        {"AUTH LOGIN refused at once, then AUTH PLAIN", "ann", kGreeting,
+         Concat({{"EHLO", kEhloAuth}, {"AUTH LOGIN", "504 not that"}, {"AUTH PLAIN " + kPlainB64, "235 ok"}},
+                kMessage),
+         CMail::eSent, "Command: 'AUTH PLAIN ******'"},
+        {"AUTH LOGIN refuses the account, then AUTH PLAIN", "ann", kGreeting,
+         Concat({{"EHLO", kEhloAuth},
+                 {"AUTH LOGIN", "334 VXNlcm5hbWU6"},
+                 {kAccountB64, "535 no such user"},
+                 {"AUTH PLAIN " + kPlainB64, "235 ok"}},
+                kMessage),
+         CMail::eSent, "AUTH LOGIN (or accept LOGIN name)"},
+        {"AUTH LOGIN refuses the password, then AUTH PLAIN", "ann", kGreeting,
+         Concat({{"EHLO", kEhloAuth},
+                 {"AUTH LOGIN", "334 VXNlcm5hbWU6"},
+                 {kAccountB64, "334 UGFzc3dvcmQ6"},
+                 {kPasswordB64, "535 wrong"},
+                 {"AUTH PLAIN " + kPlainB64, "235 ok"}},
+                kMessage),
+         CMail::eSent, "Error: SMTP server didn't accept AUTH LOGIN password"},
+        {"AUTH PLAIN refused too: no connection",
+         "ann",
+         kGreeting,
+         {{"EHLO", kEhloAuth},
+          {"AUTH LOGIN", "504 no"},
+          {"AUTH PLAIN " + kPlainB64, "535 no"},
+          {"QUIT", "221 bye"}},
+         CMail::eNoConnection,
+         "Error: SMTP server didn't accept AUTH LOGIN password"},
+        {"250 accepted for DATA",
+         "",
+         kGreeting,
+         {{"EHLO", kEhloPlain},
+          {"MAIL From: <me@example.org>", "250 ok"},
+          {"RCPT To: <ann@example.org>", "250 ok"},
+          {"DATA", "250 send it"},
+          {"<data>", "250 queued"},
+          {"QUIT", "221 bye"}},
+         CMail::eSent,
+         ""},
+        {"greeting refused",
+         "",
+         "554 go away",
+         {{"QUIT", "221 bye"}},
+         CMail::eNoConnection,
+         "Error: SMTP server not available"},
+        {"recipient refused",
+         "",
+         kGreeting,
+         {{"EHLO", kEhloPlain},
+          {"MAIL From: <me@example.org>", "250 ok"},
+          {"RCPT To: <ann@example.org>", "550 no such mailbox"},
+          {"QUIT", "221 bye"}},
+         CMail::eSendFailed,
+         "Error: SMTP server error"},
+        {"message refused at the end of the data",
+         "",
+         kGreeting,
+         {{"EHLO", kEhloPlain},
+          {"MAIL From: <me@example.org>", "250 ok"},
+          {"RCPT To: <ann@example.org>", "250 ok"},
+          {"DATA", "354 go ahead"},
+          {"<data>", "554 spam"},
+          {"QUIT", "221 bye"}},
+         CMail::eSendFailed,
+         "Error: SMTP server didn't accept the message"},
+        {"connection closed after EHLO",
+         "",
+         kGreeting,
+         {{"EHLO", "", true}},
+         CMail::eNoConnection,
+         "The server closed the connection.",
+         false},
+        {"connection closed after MAIL From",
+         "",
+         kGreeting,
+         {{"EHLO", kEhloPlain}, {"MAIL From: <me@example.org>", "", true}},
+         CMail::eSendFailed,
+         "The server closed the connection.",
+         false},
+        {"STARTTLS offered, then no TLS",
+         "",
+         kGreeting,
+         {{"EHLO", "250-belvane.test\n250 STARTTLS"}, {"STARTTLS", "220 go ahead", true}},
+         CMail::eNoConnection,
+         "Error: TLS with '127.0.0.1' failed",
+         false},
+        {"EHLO never answered",
+         "",
+         kGreeting,
+         {{"EHLO", ""}},
+         CMail::eNoConnection,
+         "No answer from the server within 2 seconds.",
+         false},
+        {"a server that never greets",
+         "",
+         "",
+         {},
+         CMail::eNoConnection,
+         "No answer from the server within 2 seconds.",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailTest::ScriptedServer server(c.greeting, c.steps);
+        auto smtp = Client(server.Port(), c.account);
+        EXPECT_EQ(MailTest::SendAsync(smtp, Message()), c.result);
+        if (c.wholeScript) {
+            EXPECT_EQ(server.Mismatch(), "");
+            EXPECT_TRUE(server.Finished());
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        }
+    }
+    // Credentials never reach the log.
+    EXPECT_FALSE(log.Contains(kPasswordB64));
+    EXPECT_FALSE(log.Contains(kPlainB64));
+    EXPECT_FALSE(log.Contains("s3cret"));
+    EXPECT_TRUE(log.Contains("Command: '******'"));
+}
+
+TEST_F(SmtpScripted, DataArrivesDotStuffedWithHeadersInOrder) {
+    MailMessage m = Message();
+    m.text = ".starts with a period\nand\n..two";
+    m.bcc.Set("Di", "di@example.org");
+    MailTest::ScriptedServer withBcc(kGreeting, {{"EHLO", kEhloPlain},
+                                                 {"MAIL From: <me@example.org>", "250 ok"},
+                                                 {"RCPT To: <ann@example.org>", "250 ok"},
+                                                 {"RCPT To: <di@example.org>", "250 ok"},
+                                                 {"DATA", "354 go ahead"},
+                                                 {"<data>", "250 queued"},
+                                                 {"QUIT", "221 bye"}});
+    auto smtp = Client(withBcc.Port(), "");
+    EXPECT_EQ(MailTest::SendAsync(smtp, m), CMail::eSent);
+    EXPECT_EQ(withBcc.Mismatch(), "");
+    const std::string& data = withBcc.Data();
+    EXPECT_NE(data.find("\r\n..starts with a period\r\nand\r\n...two\r\n"), std::string::npos) << data;
+    EXPECT_NE(
+        data.find("From: Me <me@example.org>\r\nReply-To: me@example.org\r\nTo: Ann <ann@example.org>\r\n"),
+        std::string::npos)
+        << data;
+    EXPECT_EQ(data.find("di@example.org"), std::string::npos) << "bcc stays out of the headers";
+    EXPECT_NE(data.find("\r\nSubject: Tea\r\n"), std::string::npos);
+    EXPECT_NE(data.find("\r\nX-Mailer: Belvane -- "), std::string::npos);
+    EXPECT_NE(
+        data.find(
+            "\r\nContent-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable"),
+        std::string::npos);
+}
+
+TEST_F(SmtpScripted, NoRecipientMeansNoConnection) {
+    MailTest::ScriptedServer server(kGreeting, {});
+    auto smtp = Client(server.Port(), "");
+    MailMessage m = Message();
+    m.to.clear();
+    EXPECT_EQ(MailTest::SendAsync(smtp, m), CMail::eNoRecipient);
+    m.to.Set("Ann", ""); // an entry without address cannot be named to the server
+    EXPECT_EQ(MailTest::SendAsync(smtp, m), CMail::eNoRecipient);
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(SmtpScripted, TestConnectionNamesTheAddressWithoutAnAccount) {
+    SmtpSettings settings;
+    settings.server = "127.0.0.1";
+    settings.senderAddress = "me@example.org";
+    const struct {
+        const char* name;
+        const char* rcptReply;
+        bool works;
+    } cases[] = {{"recipient accepted", "250 ok", true}, {"recipient refused", "550 relaying denied", false}};
+    for (const auto& c : cases) {
+        MailTest::ScriptedServer server(kGreeting, {{"EHLO", kEhloPlain},
+                                                    {"MAIL From: <me@example.org>", "250 ok"},
+                                                    {"RCPT To: <me@example.org>", c.rcptReply},
+                                                    {"QUIT", "221 bye"}});
+        settings.port = server.Port();
+        auto smtp = std::make_shared<CMailSMTP>();
+        smtp->SetTimeoutMs(kTimeoutMs);
+        EXPECT_EQ(MailTest::TestAsync(smtp, settings), c.works) << c.name;
+        EXPECT_EQ(server.Mismatch(), "") << c.name;
+        EXPECT_TRUE(server.Finished()) << c.name;
+    }
+}
+
+} // namespace
