@@ -107,6 +107,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     m_recent->ReadList();
 
     m_options = m_store->Load();
+    m_mail.Select(m_options.useMail, m_options.defaultProfile);
     m_messageBoxBeep = m_options.messageBoxBeep;
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
@@ -157,6 +158,7 @@ void CAlarmApp::ApplyOptions(const Brask::Options& options) {
     // Everything that copied a setting is told, so a change needs no restart.
     m_options = options;
     m_messageBoxBeep = options.messageBoxBeep;
+    m_mail.Select(options.useMail, options.defaultProfile);
     if (m_windows) m_windows->SetButtonDelay(options.eventWindowDelayMs);
     if (m_doc) m_doc->SetSettings(DocumentSettingsFrom(options));
 }
@@ -181,6 +183,13 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     services.log = &m_logWindow;
     services.messages = m_eventMessages.get();
     services.buttonDelayMs = m_options.eventWindowDelayMs;
+    services.makeMedia = &EventActivities::MakeMedia;
+    services.makeSpeech = &EventActivities::MakeSpeech;
+    services.expand = &EventActivities::Expand;
+    services.sound = &m_sound;
+    services.launcher = &m_launcher;
+    m_mailSender = std::make_unique<EventActivities::SenderMail>([this] { return m_mail.Get(); });
+    services.mail = [this]() -> IEventMail* { return m_mail.HasMail() ? m_mailSender.get() : nullptr; };
     m_windows = std::make_unique<CEventDlgFactory>(std::move(services));
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
     m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
@@ -312,6 +321,7 @@ int CAlarmApp::ExitInstance(int loopResult) {
     if (!m_initialised) return m_exitCode;
     Brask::LogInOut scope("CAlarmApp::ExitInstance");
     m_store->SetRunBefore(true);
+    m_mail.Shutdown();
     switch (m_cmdInfo.m_nShellCommand) {
     case CMyCommandLineInfo::AppRegister:
         Brask::LogPrintf(

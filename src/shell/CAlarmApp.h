@@ -7,6 +7,8 @@
 #include "CMyCommandLineInfo.h"
 #include "DocumentUi.h"
 #include "LogWindow.h"
+#include "CMail.h"
+#include "EventActivities.h"
 #include "SettingsStore.h"
 
 #include <QObject>
@@ -110,6 +112,11 @@ private:
     std::unique_ptr<Brask::WallClockTimer> m_timer;
     QSocketNotifier* m_timerNotifier = nullptr;
     std::unique_ptr<IMessageSink> m_eventMessages;
+    // The activities' facilities the event windows share.
+    Orrin::CMailSelection m_mail;
+    EventActivities::DesktopSound m_sound;
+    EventActivities::DesktopLauncher m_launcher;
+    std::unique_ptr<EventActivities::SenderMail> m_mailSender;
     std::unique_ptr<CEventDlgFactory> m_windows;
     std::unique_ptr<CDocumentUi> m_ui;
     std::unique_ptr<CAlarmDoc> m_doc;

@@ -5,6 +5,7 @@
 #include "CEventDlg.h"
 
 #include "CAlarm.h"
+#include "CSuperRichEditCtrl.h"
 #include "EventDlgControls.h"
 #include "EventDlgTexts.h"
 #include "LogWindow.h"
@@ -99,7 +100,7 @@ void CEventDlg::CreateControls() {
         return l;
     };
     m_eventTime = label({}, EventTime);
-    m_message = new QTextEdit(this);
+    m_message = new Orrin::CSuperRichEditCtrl(Menu::Rtf, this);
     place(m_message, Message);
     m_snoozeLabel = label(QStringLiteral("&Snooze:"), SnoozeLabel);
     m_count = new SnoozeCountBox(this);
@@ -172,8 +173,9 @@ void CEventDlg::OnInitDialog() {
 
     for (const UnitItem& item : kUnits)
         m_unit->addItem(QString::fromLatin1(item.text), static_cast<int>(item.unit));
+    // Read-only; web addresses in it open with the desktop's handler.
     m_message->setReadOnly(true);
-    m_message->setPlainText(QString::fromStdString(m_alarm.message.empty() ? m_alarm.name : m_alarm.message));
+    m_message->SetRTF(m_messageRtf);
 
     const Chronos& schedule = m_alarm.chronos;
     if (schedule.HasScheduledEvent()) {

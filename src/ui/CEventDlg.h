@@ -28,8 +28,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTextEdit;
 class SnoozeCountBox;
+namespace Orrin {
+class CSuperRichEditCtrl;
+}
 
 class CEventDlg final : public QDialog {
     Q_OBJECT
@@ -144,7 +146,7 @@ private:
     SnoozeCountBox* m_count = nullptr;
     QComboBox* m_unit = nullptr;
     QLabel* m_eventTime = nullptr;
-    QTextEdit* m_message = nullptr;
+    Orrin::CSuperRichEditCtrl* m_message = nullptr;
     QLabel* m_nextSnooze = nullptr;
     QPushButton* m_mediaButton = nullptr;
     QPushButton* m_editButton = nullptr;
