@@ -25,6 +25,9 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 using namespace EventDlgLayout;
 
 namespace {
@@ -89,6 +92,14 @@ void CEventDlg::CreateControls() {
     // The dialog font sets the size of every control, as the templates are in dialog units.
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     m_units = UnitsOf(font());
+    // The templates' captions fit their boxes in the font they were drawn for; a font whose letters
+    // run wider than its average widens the units until they fit again.
+    const QFontMetrics metrics(font());
+    for (const auto& [text, control] : {std::pair{QStringLiteral("Next event:"), NextEventLabel},
+                                        std::pair{QStringLiteral("Snooze:"), SnoozeLabel}}) {
+        const int units = m_layout.controls[control].width();
+        m_units.baseX = std::max(m_units.baseX, (metrics.horizontalAdvance(text) * 4 + units - 1) / units);
+    }
     setFixedSize(m_units.ToPixels(m_layout.size));
     const auto place = [this](QWidget* w, Control c) {
         w->setObjectName(QString::fromLatin1(ObjectName(c)));
@@ -176,6 +187,7 @@ void CEventDlg::OnInitDialog() {
     // Read-only; web addresses in it open with the desktop's handler.
     m_message->setReadOnly(true);
     m_message->SetRTF(m_messageRtf);
+    Brask::LogPrintf("\tMessage: \"%s\"", m_message->GetPlainText().c_str());
 
     const Chronos& schedule = m_alarm.chronos;
     if (schedule.HasScheduledEvent()) {

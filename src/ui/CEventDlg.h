@@ -72,6 +72,8 @@ public:
     const QTimer* ActiveTimer(int id) const;
     // The frame size the placement used, and where it put the window (for tests).
     QPoint PlacedAt() const { return m_placedAt; }
+    // The dialog units the layout was converted with.
+    const EventDlgLayout::DialogUnits& Units() const { return m_units; }
 
 protected:
     void accept() override;

@@ -58,7 +58,13 @@ TEST_F(EventDlgLayoutWindow, EveryControlSitsWhereItsLayoutSays) {
         alarm.run.run_click = true;
         CEventDlg& window = Test(alarm);
         const Layout& layout = ForSize(size);
-        const DialogUnits units = UnitsOf(window.font());
+        const DialogUnits units = window.Units();
+        // The font's units, widened at most so far that the captions fit.
+        EXPECT_GE(units.baseX, UnitsOf(window.font()).baseX);
+        EXPECT_EQ(units.baseY, UnitsOf(window.font()).baseY);
+        const QFontMetrics metrics(window.font());
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("Next event:")),
+                  units.ToPixels(layout.controls[NextEventLabel]).width());
         EXPECT_EQ(window.size(), units.ToPixels(layout.size));
         for (int c = 0; c < kControlCount; ++c) {
             const auto control = static_cast<Control>(c);
