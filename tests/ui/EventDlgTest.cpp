@@ -526,3 +526,25 @@ TEST_F(EventDlgTest, AnimationsEndAtTheWindowsOpacityAndWholeWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EventDlgTest, AFileThatFailsWhilePlayingFallsBackToTheBeepOnce) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("odd.ogg")).toStdString();
+    std::ofstream(file) << "x";
+    CAlarm& alarm = MakeAlarm();
+    alarm.event_window.display = false;
+    alarm.media.type = CAlarm::MediaFile;
+    alarm.media.file = file;
+    Fire(alarm);
+    EXPECT_TRUE(alarm.HasEventDlg()); // plays
+    ASSERT_TRUE(media->failed);
+    media->playing = false;
+    media->failed();
+    Settle();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "beep 500 250"), 1);
+    EXPECT_FALSE(alarm.HasEventDlg()); // nothing left to wait for
+}
+
+} // namespace
