@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "DrawnIcons.h"
 #include "MyLog.h"
+#include "PlatformChoice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,6 +37,8 @@ void ReportStartupTime() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before the application object: it picks the platform when it is made.
+    Brask::ApplyPlatformOverride();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belvane"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));

@@ -37,6 +37,8 @@ public:
     virtual void OnUpdate(int hint, CAlarm* alarm) = 0;
     // The event timer's wait ended or an event window closed: check and re-arm.
     virtual void OnDelayDone() = 0;
+    // An event window's Edit button: the alarm's properties.
+    virtual void EditThisAlarm(CAlarm& alarm) = 0;
     // The column layout of an older file, after it was opened.
     virtual void ApplyLegacyViewState(const LegacyDocument& legacy) = 0;
     // Called by the pane when its selection or contents changed, so that the

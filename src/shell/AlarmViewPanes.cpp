@@ -115,6 +115,10 @@ void AlarmViewPane::OnDelayDone() {
     m_view->OnDelayDone();
 }
 
+void AlarmViewPane::EditThisAlarm(CAlarm& alarm) {
+    m_view->EditThisAlarm(alarm);
+}
+
 void AlarmViewPane::ApplyLegacyViewState(const LegacyDocument& legacy) {
     m_view->ApplyLegacyViewState(legacy);
 }

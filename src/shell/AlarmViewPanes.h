@@ -32,6 +32,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(int hint, CAlarm* alarm) override;
     void OnDelayDone() override;
+    void EditThisAlarm(CAlarm& alarm) override;
     void ApplyLegacyViewState(const LegacyDocument& legacy) override;
     CommandState QueryCommand(int id) override;
     bool ExecuteCommand(int id) override;

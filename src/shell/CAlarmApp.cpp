@@ -10,6 +10,7 @@
 #include "CAboutDialog.h"
 #include "CAlarmDoc.h"
 #include "CDocumentUi.h"
+#include "CEventDlgFactory.h"
 #include "CMainFrame.h"
 #include "CRecentFileList.h"
 #include "DesktopIntegration.h"
@@ -19,7 +20,6 @@
 #include "MyLog.h"
 #include "QtPrompter.h"
 #include "ShellLog.h"
-#include "SimpleEventWindow.h"
 #include "SystemEvents.h"
 #include "TimeZoneWatcher.h"
 #include "WallClockTimer.h"
@@ -37,6 +37,17 @@
 namespace {
 constexpr int kTrayGraceMs = 3000;
 const QString kStartAtLogin = QStringLiteral("StartAtLogin");
+
+// Messages of the event windows (the snooze count's range), as message boxes.
+class PrompterMessages final : public IMessageSink {
+public:
+    PrompterMessages(Orrin::IPrompter& prompter, const bool& beep) : m_prompter(prompter), m_beep(beep) {}
+    void Show(const UserMessage& message) override { m_prompter.Message(message, m_beep); }
+
+private:
+    Orrin::IPrompter& m_prompter;
+    const bool& m_beep;
+};
 } // namespace
 
 CAlarmApp::CAlarmApp() = default;
@@ -96,6 +107,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     m_recent->ReadList();
 
     m_options = m_store->Load();
+    m_mail.Select(m_options.useMail, m_options.defaultProfile);
     m_messageBoxBeep = m_options.messageBoxBeep;
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
@@ -146,6 +158,7 @@ void CAlarmApp::ApplyOptions(const Brask::Options& options) {
     // Everything that copied a setting is told, so a change needs no restart.
     m_options = options;
     m_messageBoxBeep = options.messageBoxBeep;
+    m_mail.Select(options.useMail, options.defaultProfile);
     if (m_windows) m_windows->SetButtonDelay(options.eventWindowDelayMs);
     if (m_doc) m_doc->SetSettings(DocumentSettingsFrom(options));
 }
@@ -158,10 +171,26 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     } else {
         Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
     }
-    m_windows =
-        std::make_unique<SimpleEventWindowFactory>(m_options.eventWindowDelayMs, [this](const CAlarm& a) {
-            if (m_frame) m_frame->ShowAlarmBalloon(a);
-        });
+    m_eventMessages = std::make_unique<PrompterMessages>(*m_prompter, m_messageBoxBeep);
+    EventServices services;
+    services.balloon = [this](const CAlarm& alarm) {
+        if (m_frame) m_frame->ShowAlarmBalloon(alarm);
+    };
+    services.editAlarm = [this](CAlarm& alarm) {
+        if (m_frame) m_frame->EditThisAlarm(alarm);
+    };
+    services.owner = [this]() -> QWidget* { return m_frame.get(); };
+    services.log = &m_logWindow;
+    services.messages = m_eventMessages.get();
+    services.buttonDelayMs = m_options.eventWindowDelayMs;
+    services.makeMedia = &EventActivities::MakeMedia;
+    services.makeSpeech = &EventActivities::MakeSpeech;
+    services.expand = &EventActivities::Expand;
+    services.sound = &m_sound;
+    services.launcher = &m_launcher;
+    m_mailSender = std::make_unique<EventActivities::SenderMail>([this] { return m_mail.Get(); });
+    services.mail = [this]() -> IEventMail* { return m_mail.HasMail() ? m_mailSender.get() : nullptr; };
+    m_windows = std::make_unique<CEventDlgFactory>(std::move(services));
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
     m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
                                         m_cmdInfo.m_bPause);
@@ -293,6 +322,7 @@ int CAlarmApp::ExitInstance(int loopResult) {
     if (!m_initialised) return m_exitCode;
     Brask::LogInOut scope("CAlarmApp::ExitInstance");
     m_store->SetRunBefore(true);
+    m_mail.Shutdown();
     switch (m_cmdInfo.m_nShellCommand) {
     case CMyCommandLineInfo::AppRegister:
         Brask::LogPrintf(

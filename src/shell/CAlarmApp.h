@@ -7,6 +7,8 @@
 #include "CMyCommandLineInfo.h"
 #include "DocumentUi.h"
 #include "LogWindow.h"
+#include "CMail.h"
+#include "EventActivities.h"
 #include "SettingsStore.h"
 
 #include <QObject>
@@ -22,7 +24,8 @@ class CMainFrame;
 class CRecentFileList;
 class AlarmViewPaneFactory;
 class QSocketNotifier;
-class SimpleEventWindowFactory;
+class CEventDlgFactory;
+class IMessageSink;
 struct CommandState;
 namespace Brask {
 class InstanceServer;
@@ -108,7 +111,13 @@ private:
     std::unique_ptr<Orrin::QtPrompter> m_prompter;
     std::unique_ptr<Brask::WallClockTimer> m_timer;
     QSocketNotifier* m_timerNotifier = nullptr;
-    std::unique_ptr<SimpleEventWindowFactory> m_windows;
+    std::unique_ptr<IMessageSink> m_eventMessages;
+    // The activities' facilities the event windows share.
+    Orrin::CMailSelection m_mail;
+    EventActivities::DesktopSound m_sound;
+    EventActivities::DesktopLauncher m_launcher;
+    std::unique_ptr<EventActivities::SenderMail> m_mailSender;
+    std::unique_ptr<CEventDlgFactory> m_windows;
     std::unique_ptr<CDocumentUi> m_ui;
     std::unique_ptr<CAlarmDoc> m_doc;
     std::unique_ptr<AlarmViewPaneFactory> m_panes;

@@ -172,6 +172,11 @@ void CMainFrame::OnDelayDone() {
     m_alarms->OnDelayDone();
 }
 
+void CMainFrame::EditThisAlarm(CAlarm& alarm) {
+    // The document's alarm list answers, as it is the window the event windows notify.
+    m_alarms->EditThisAlarm(alarm);
+}
+
 void CMainFrame::OpenWindow() {
     setEnabled(true);
     if (isMinimized())

@@ -64,6 +64,8 @@ public:
     void ApplyLegacyViewState(const LegacyDocument& legacy);
     // The event timer's wait ended or an event window closed.
     void OnDelayDone();
+    // "Edit This Alarm" from an event window: the alarm list opens its properties.
+    void EditThisAlarm(CAlarm& alarm);
     void UpdateTray(const CAlarm* next);
     void ShowAlarmBalloon(const CAlarm& alarm);
     void ShowWelcomeBalloon();

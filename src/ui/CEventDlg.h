@@ -1,0 +1,160 @@
+#pragma once
+// The window an alarm shows when one of its events occurs, and the object
+// that runs the event's activities: the balloon, placing and showing itself,
+// media or beep, speech, e-mail and the alarm's application. The user
+// answers with Snooze (and the interval chosen here), Off, Run or Edit.
+//
+// Life: built hidden with every control set (OnInitDialog), it queues
+// OnExecuteEventActivities to itself. A shown window then waits for the user,
+// with Snooze and Off held back for EventWindowDelay; a hidden one (display
+// off) lives while its media or its speech lasts and then closes. When the
+// window is destroyed it records the answer in its Outcome, which the alarm
+// reads, tells the alarm list (notifyClosed) and deletes itself.
+//
+// The window is shown without taking the keyboard from the window the user
+// works in, stays on top, has its own taskbar entry and can be dragged by
+// any free area.
+
+#include "EventDlgLayout.h"
+#include "EventServices.h"
+#include "EventWindow.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class SnoozeCountBox;
+namespace Orrin {
+class CSuperRichEditCtrl;
+}
+
+class CEventDlg final : public QDialog {
+    Q_OBJECT
+public:
+    // What the alarm reads once the window is gone; it outlives the window.
+    struct Outcome {
+        bool alive = true;
+        bool snoozed = false;
+        Interval interval{Interval::Minutes, 10};
+        std::function<void()> notifyClosed;
+    };
+    static constexpr int kSnoozeTimer = 1001;
+    static constexpr int kButtonTimer = 1002;
+
+    CEventDlg(const EventWindowRequest& request, const EventServices& services,
+              std::shared_ptr<Outcome> outcome);
+    ~CEventDlg() override;
+
+    // Snooze, as if its button were pressed: stays open when the count is not valid.
+    void OnOK();
+    // Off (also Escape and the close box).
+    void OnCancel();
+    // Snooze when the Snooze button is usable, else Off (the session ends).
+    void SnoozeOrDismiss();
+    // Ends the window without an answer (its alarm goes away).
+    void DestroyWindow();
+    // The timers' handler: 1001 refreshes the next-snooze text, 1002 ends the button delay.
+    void OnTimer(int id);
+
+    bool IsAlive() const { return m_outcome->alive; }
+    bool IsTest() const { return m_request.test; }
+    bool IsDisplayed() const;
+    Interval GetSnoozeInterval() const { return {m_snoozeUnit, m_snoozeMagnitude}; }
+    const QString& EventTimeText() const { return m_eventTimeText; }
+    const QString& NextSnoozeText() const { return m_nextSnoozeText; }
+    const QString& NextEventText() const { return m_nextEventText; }
+    // The running timer of that number, for tests (nullptr when stopped).
+    const QTimer* ActiveTimer(int id) const;
+    // The frame size the placement used, and where it put the window (for tests).
+    QPoint PlacedAt() const { return m_placedAt; }
+    // The dialog units the layout was converted with.
+    const EventDlgLayout::DialogUnits& Units() const { return m_units; }
+
+protected:
+    void accept() override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // CEventDlg.cpp
+    void CreateControls();
+    void OnInitDialog();
+    void UpdateNextSnoozeText();
+    void SetSnoozeTimer();
+    // Data exchange from the controls; with validation, a failure tells the user and gives false.
+    bool ReadControls();
+    void PushTexts();
+    void SetButtonsEnabled(bool enabled);
+    void OnMediaButton();
+    void OnEditButton();
+    void RunApplication();
+    void Destroy(bool snoozed);
+    void PostNcDestroy();
+    void Report(const std::string& text);
+
+    // CEventDlgActivities.cpp
+    void OnExecuteEventActivities();
+    void Place();
+    void DoWindow();
+    bool DoMedia();
+    // The alarm's beep, or the desktop's bell without a sound device.
+    void Beep();
+    void FallBackToBeep(const char* why);
+    void DoSpeech();
+    void DoMail();
+    void OnMediaStopped(); // OnMCINotify with the stopped mode
+    void OnMediaFailed();
+    // A hidden window closes once nothing of its event plays or speaks; why: for the log.
+    void CloseWhenQuiet(const char* why);
+
+    EventWindowRequest m_request;
+    CAlarm& m_alarm;
+    EventServices m_services;
+    std::shared_ptr<Outcome> m_outcome;
+    const EventDlgLayout::Layout& m_layout;
+    EventDlgLayout::DialogUnits m_units;
+
+    int m_snoozeMagnitude = 10;
+    Interval::EInterval m_snoozeUnit = Interval::Minutes;
+    QString m_eventTimeText;
+    QString m_nextSnoozeText;
+    QString m_nextEventText;
+    std::string m_messageRtf;
+
+    std::unique_ptr<IEventMedia> m_media;
+    std::unique_ptr<IEventSpeech> m_speech;
+    bool m_mediaKeepsOpen = false;
+    bool m_destroyed = false;
+    bool m_closePosted = false;
+    QPointer<QWindow> m_foreground; // the user's window when the event came
+    QPoint m_placedAt;
+    QMargins m_placedMargins; // the frame the placement counted with
+    bool m_userMoved = false;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+
+    QTimer m_snoozeTimer; // 1001
+    QTimer m_buttonTimer; // 1002
+
+    QLabel* m_snoozeLabel = nullptr;
+    SnoozeCountBox* m_count = nullptr;
+    QComboBox* m_unit = nullptr;
+    QLabel* m_eventTime = nullptr;
+    Orrin::CSuperRichEditCtrl* m_message = nullptr;
+    QLabel* m_nextSnooze = nullptr;
+    QPushButton* m_mediaButton = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_snoozeButton = nullptr;
+    QPushButton* m_offButton = nullptr;
+    QLabel* m_nextEventLabel = nullptr;
+    QLabel* m_nextEvent = nullptr;
+};

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Alarms going off in the real program on a real X desktop (Xvfb, openbox,
+# trayer): an alarm due 3 seconds after the start shows "Event: Tea" within
+# 2 seconds of its time with its message; Escape after the button delay is
+# Off and closes it; the saved file then holds the alarm's next event. A
+# second alarm, hidden and beeping, runs at the same time and leaves no
+# window. With BELVANE_E2E_SHOTS=DIR four more alarms show the four layouts
+# and a screenshot goes to DIR. Skipped (77) when the X tools are missing.
+set -euo pipefail
+exe="$1"
+for tool in Xvfb openbox trayer xdotool xdpyinfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ -n "${BELVANE_E2E_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/home/Desktop/alarm.log" ]] && iconv -f UTF-16LE -t UTF-8 "$work/home/Desktop/alarm.log" | tail -40 >&2
+  exit 1
+}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+
+mkdir -p "$work"/{home/Desktop,config,data,runtime}
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+export LC_ALL=C
+unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY PULSE_SERVER
+
+for attempt in 1 2 3; do
+  rm -f "$work/display"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  if wait_until 10 test -s "$work/display" && export DISPLAY=":$(cat "$work/display")" &&
+    wait_until 5 xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null; then
+    pids+=("$xvfb")
+    break
+  fi
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  ((attempt < 3)) || fail "Xvfb did not start"
+done
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false \
+  >"$work/trayer.log" 2>&1 &
+pids+=($!)
+wait_until 10 xdotool search --classname trayer >/dev/null || fail "trayer did not start"
+
+# The alarms are due at the next whole minute; the program starts 3 seconds before it.
+while (($(date +%-S) < 50)); do sleep 0.2; done
+while (($(date +%-S) != 57)); do sleep 0.05; done
+due=$(($(date +%s) + 3))
+at=$(date -d "@$due" +"%-d %B %Y %H:%M")
+next=$(date -d "@$((due + 86400))" +"%-d %B %Y %H:%M")
+alarm() { # name, extra elements
+  echo "<alarm version=\"30\"><name>$1</name>$2<chronos><event_datetime_base>$at</event_datetime_base>" \
+    "<repeat magnitude=\"1\" type=\"days\"/><duration type=\"forever\"/></chronos></alarm>"
+}
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?>'
+  echo '<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>'
+  alarm Tea '<message>Put the kettle on.</message><media type="none"/>'
+  alarm "Hidden beep" '<media type="beep"/><event_window display="no"/>'
+  if [[ -n "${BELVANE_E2E_SHOTS:-}" ]]; then
+    alarm "Tiny layout" '<message>A tiny window.</message><media type="none"/><event_window display="yes" size="tiny" position="top-left"/>'
+    alarm "Small layout" '<message>A small window, the default size.</message><media type="none"/><event_window display="yes" size="small" position="top-right"/>'
+    alarm "Medium layout" '<message>A medium window with room for a longer message.</message><media type="none"/><event_window display="yes" size="medium" position="bottom-left"/>'
+    alarm "Large layout" '<message>The large window.</message><media type="none"/><event_window display="yes" size="large" position="bottom-right"/>'
+  fi
+  echo '</alarms></document_belvane>'
+} >"$work/events.alarm"
+
+"$exe" -log "$work/events.alarm" >"$work/belvane.out" 2>&1 &
+app=$!
+pids+=("$app")
+
+event_window() { xdotool search --onlyvisible --name "^Event: $1\$" 2>/dev/null | head -1; }
+has_window() { [[ -n "$(event_window "$1")" ]]; }
+hidden_seen=0
+watch() { # the window shows, and the hidden alarm's never does
+  has_window "Hidden beep" && hidden_seen=1
+  has_window Tea
+}
+wait_until 7 watch || fail "no event window"
+shown=$(date +%s.%N)
+late=$(echo "$shown - $due" | bc)
+echo "Event: Tea shown ${late} s after its time"
+(($(echo "$late < 2" | bc))) || fail "the window came ${late} s after the due time"
+log="$HOME/Desktop/alarm.log"
+text() { iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null; }
+wait_until 3 bash -c "iconv -f UTF-16LE -t UTF-8 '$log' | grep -q 'Message: \"Put the kettle on.\"'" ||
+  fail "the window does not show the message"
+
+if [[ -n "${BELVANE_E2E_SHOTS:-}" ]]; then
+  sleep 1.5
+  import -window root "$BELVANE_E2E_SHOTS/layouts.png"
+  xdotool search --onlyvisible --name '^Event: ' getwindowname %@ >"$BELVANE_E2E_SHOTS/windows.txt" || true
+fi
+
+# Off: Escape once the button delay (1 s) is over.
+sleep 1.2
+tea=$(event_window Tea)
+xdotool windowactivate --sync "$tea" 2>/dev/null || xdotool windowfocus --sync "$tea"
+xdotool key Escape
+wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Event: Tea\$' >/dev/null 2>&1" ||
+  fail "Escape did not close the window"
+((hidden_seen == 0)) && ! has_window "Hidden beep" || fail "the hidden alarm showed a window"
+text | grep -q "Alarm 'Hidden beep': no media or just beep so closing event dlg now." ||
+  fail "the hidden alarm did not run"
+
+# Both answers are saved: each alarm's next event is tomorrow.
+saved() { [[ $(grep -c "<event_datetime_base[^>]*>$next</event_datetime_base>" "$work/events.alarm") -ge 2 ]]; }
+wait_until 5 saved || fail "the file does not hold the next events ($next)"
+kill -0 "$app" || fail "the program ended"
+echo "1 passed, 0 failed"

@@ -1,0 +1,550 @@
+// The event window's behaviour on fakes: its texts and timers on the manual
+// clock, the button delay, test mode, the answers that reach the alarm, the
+// order of the activities, the life of a hidden window and the fallbacks.
+
+#include "EventDlgTestSupport.h"
+#include "EventDlgTexts.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+QPushButton* Button(CEventDlg& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QString LabelText(CEventDlg& window, const char* name) {
+    return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+void TypeCount(CEventDlg& window, const QString& text) {
+    window.findChild<QAbstractSpinBox*>(QStringLiteral("snoozeCount"))
+        ->findChild<QLineEdit*>()
+        ->setText(text);
+}
+
+void PressKey(QWidget& window, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+}
+
+QString At(const char* iso) {
+    return EventDlgTexts::DateTimeText(DT(iso));
+}
+
+// ---- texts
+
+TEST(EventDlgTexts, TimerWaitsForTheNextHalfMinute) {
+    EXPECT_EQ(EventDlgTexts::SecondsToHalfMinute(30), 60);
+    EXPECT_EQ(EventDlgTexts::SecondsToHalfMinute(10), 20);
+    EXPECT_EQ(EventDlgTexts::SecondsToHalfMinute(45), 45);
+    EXPECT_EQ(EventDlgTexts::SecondsToHalfMinute(0), 30);
+    EXPECT_EQ(EventDlgTexts::SecondsToHalfMinute(59), 31);
+}
+
+TEST(EventDlgTexts, NextSnoozeIsRoundedToTheMinute) {
+    struct Case {
+        const char* now;
+        Interval interval;
+        const char* expected; // empty: no valid time
+    } cases[] = {
+        {"2024-05-06 10:00:40", {Interval::Minutes, 5}, "2024-05-06 10:06"},
+        {"2024-05-06 10:00:20", {Interval::Minutes, 5}, "2024-05-06 10:05"},
+        {"2024-05-06 10:00:30", {Interval::Hours, 2}, "2024-05-06 12:01"},
+        {"2024-05-06 23:59:59", {Interval::Days, 1}, "2024-05-08 00:00"},
+        {"2024-05-06 10:00:00", {Interval::Months, 1}, "2024-05-06 10:00"}, // no fixed length: nothing added
+        {"9990-01-01 10:00:00", {Interval::Days, 10000}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        const COleDateTime t = EventDlgTexts::NextSnoozeTime(DT(c.now), c.interval);
+        if (*c.expected)
+            EXPECT_EQ(t, DT(c.expected));
+        else
+            EXPECT_FALSE(t.IsValid());
+    }
+}
+
+TEST(EventDlgTexts, CountsReadLikeADialogsInteger) {
+    int n = -1;
+    EXPECT_TRUE(EventDlgTexts::ParseCount(QStringLiteral(" 15 "), &n));
+    EXPECT_EQ(n, 15);
+    EXPECT_TRUE(EventDlgTexts::ParseCount(QStringLiteral("-3"), &n));
+    EXPECT_EQ(n, -3);
+    EXPECT_FALSE(EventDlgTexts::ParseCount(QString(), &n));
+    EXPECT_FALSE(EventDlgTexts::ParseCount(QStringLiteral("1x"), &n));
+}
+
+// ---- the window's texts and timers
+
+TEST_F(EventDlgTest, ShowsTheEventTheMessageAndTheNextEvent) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Event: Tea"));
+    EXPECT_EQ(LabelText(window, "eventTime"), At("2024-05-06 09:00"));
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("eventTime"))->font().bold());
+    EXPECT_EQ(window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText(),
+              QStringLiteral("Put the kettle on"));
+    EXPECT_EQ(LabelText(window, "nextEvent"), At("2024-05-07 09:00"));
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 09:10"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowOpacity(), 1.0);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(window.parentWidget(), nullptr); // its own taskbar entry
+}
+
+TEST_F(EventDlgTest, AnAlarmWithoutMessageShowsItsNameAndOneWithoutEventsNoNextEvent) {
+    CAlarm& alarm = MakeAlarm("Just the name");
+    alarm.message.clear();
+    alarm.message_rtf.clear();
+    alarm.chronos.BeginChange();
+    alarm.chronos.SetRepeat({Interval::Days, 0});
+    alarm.chronos.EndChange();
+    alarm.event_window.transparency = 128;
+    CEventDlg& window = Test(alarm);
+    EXPECT_EQ(window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText(),
+              QStringLiteral("Just the name"));
+    EXPECT_NEAR(window.windowOpacity(), 128 / 255.0, 0.01);
+    if (!alarm.chronos.HasScheduledEvent()) {
+        EXPECT_TRUE(LabelText(window, "nextEvent").isEmpty());
+        EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("nextEventLabel"))->isVisible());
+    }
+}
+
+TEST_F(EventDlgTest, NextSnoozeFollowsTheCountTheUnitAndTheClock) {
+    SetNow("2024-05-06 10:00:40");
+    CAlarm& alarm = MakeAlarm();
+    alarm.snooze_recent = {Interval::Minutes, 5};
+    alarm.chronos.SetSnoozeInterval({Interval::Minutes, 5});
+    CEventDlg& window = Test(alarm);
+    EXPECT_EQ(window.NextSnoozeText(), At("2024-05-06 10:06"));
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kSnoozeTimer)->interval(), 50 * 1000);
+
+    auto* unit = window.findChild<QComboBox*>(QStringLiteral("snoozeUnit"));
+    ASSERT_EQ(unit->count(), 3);
+    unit->setCurrentIndex(1); // hours
+    EXPECT_EQ(window.NextSnoozeText(), At("2024-05-06 15:01"));
+    EXPECT_EQ(window.GetSnoozeInterval(), Interval(Interval::Hours, 5));
+
+    // The clock moves on: the refresh at the half minute shows the new time.
+    SetNow("2024-05-06 10:01:30");
+    window.OnTimer(CEventDlg::kSnoozeTimer);
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 15:02"));
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kSnoozeTimer)->interval(), 60 * 1000);
+    SetNow("2024-05-06 10:02:10");
+    TypeCount(window, QStringLiteral("2"));
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kSnoozeTimer)->interval(), 20 * 1000);
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 12:02"));
+
+    // 0 or nothing: the stored text empties, the label keeps its text, no message.
+    TypeCount(window, QStringLiteral("0"));
+    EXPECT_TRUE(window.NextSnoozeText().isEmpty());
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 12:02"));
+    TypeCount(window, QString());
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 12:02"));
+    EXPECT_TRUE(messages.messages.empty());
+
+    // Out of range: the range message, and the label stays.
+    TypeCount(window, QStringLiteral("10001"));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "Please enter an integer between 1 and 10000.");
+    EXPECT_EQ(LabelText(window, "nextSnooze"), At("2024-05-06 12:02"));
+}
+
+TEST_F(EventDlgTest, TheArrowsStepWithinOneToTenThousand) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.chronos.SetSnoozeInterval({Interval::Minutes, 9999});
+    CEventDlg& window = Test(alarm);
+    auto* count = window.findChild<QAbstractSpinBox*>(QStringLiteral("snoozeCount"));
+    EXPECT_EQ(count->text(), QStringLiteral("9999"));
+    count->stepBy(5);
+    EXPECT_EQ(count->text(), QStringLiteral("10000"));
+    count->stepBy(-20000);
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    // The box takes any number typed, so that validation can answer it; letters it refuses.
+    int pos = 0;
+    for (QString text : {QStringLiteral("0"), QStringLiteral("10001"), QStringLiteral("-5"), QString()})
+        EXPECT_EQ(count->validate(text, pos), QValidator::Acceptable) << text.toStdString();
+    QString letters = QStringLiteral("abc");
+    EXPECT_EQ(count->validate(letters, pos), QValidator::Invalid);
+}
+
+// ---- the button delay and test mode
+
+TEST_F(EventDlgTest, SnoozeAndOffWaitForTheButtonDelay) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    QPushButton* snooze = Button(window, "snoozeButton");
+    QPushButton* off = Button(window, "offButton");
+    EXPECT_FALSE(snooze->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
+    ASSERT_NE(window.ActiveTimer(CEventDlg::kButtonTimer), nullptr);
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kButtonTimer)->interval(), 1000);
+    EXPECT_TRUE(snooze->isDefault());
+    // Neither Escape nor the close box answers before the delay ends.
+    PressKey(window, Qt::Key_Escape);
+    window.close();
+    Settle();
+    EXPECT_TRUE(alarm.HasEventDlg());
+
+    window.OnTimer(CEventDlg::kButtonTimer);
+    EXPECT_TRUE(snooze->isEnabled());
+    EXPECT_TRUE(off->isEnabled());
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kButtonTimer), nullptr);
+}
+
+TEST_F(EventDlgTest, ChangedDelayReachesNewWindows) {
+    factory->SetButtonDelay(2500);
+    CEventDlg& window = Fire(MakeAlarm());
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kButtonTimer)->interval(), 2500);
+}
+
+TEST_F(EventDlgTest, ATestWindowOffersOffAtOnceAndLeavesTheSchedule) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.snooze_recent = {Interval::Hours, 3};
+    alarm.chronos.SetSnoozeInterval({Interval::Minutes, 7});
+    CEventDlg& window = Test(alarm);
+    EXPECT_TRUE(window.IsTest());
+    EXPECT_EQ(window.GetSnoozeInterval(), Interval(Interval::Minutes, 7));
+    EXPECT_FALSE(Button(window, "snoozeButton")->isEnabled());
+    EXPECT_TRUE(Button(window, "offButton")->isEnabled());
+    EXPECT_TRUE(Button(window, "offButton")->isDefault());
+    EXPECT_EQ(window.ActiveTimer(CEventDlg::kButtonTimer), nullptr);
+    // Enter presses the default button: Off.
+    PressKey(window, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(testWindow->IsAlive());
+    EXPECT_FALSE(testWindow->WasSnoozed());
+    EXPECT_EQ(closedNotices, 1); // the list lets it go
+    EXPECT_FALSE(alarm.chronos.IsSnoozing());
+    EXPECT_FALSE(alarm.HasEventDlg());
+}
+
+// ---- answers
+
+TEST_F(EventDlgTest, AnswersReachTheAlarm) {
+    struct Case {
+        const char* what;
+        std::function<void(CEventDlg&)> answer;
+        bool snoozing;
+    } cases[] = {
+        {"Snooze button", [](CEventDlg& w) { Button(w, "snoozeButton")->click(); }, true},
+        {"Enter", [](CEventDlg& w) { PressKey(w, Qt::Key_Return); }, true},
+        {"Off button", [](CEventDlg& w) { Button(w, "offButton")->click(); }, false},
+        {"Escape", [](CEventDlg& w) { PressKey(w, Qt::Key_Escape); }, false},
+        {"close box", [](CEventDlg& w) { w.close(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closedNotices = 0;
+        CAlarm& alarm = MakeAlarm(c.what);
+        CEventDlg& window = Fire(alarm);
+        window.OnTimer(CEventDlg::kButtonTimer);
+        TypeCount(window, QStringLiteral("15"));
+        c.answer(window);
+        Settle();
+        EXPECT_EQ(closedNotices, 1);
+        EXPECT_FALSE(alarm.HasEventDlg()); // the answer was applied and the window released
+        EXPECT_EQ(alarm.chronos.IsSnoozing(), c.snoozing);
+        if (c.snoozing) {
+            EXPECT_EQ(alarm.chronos.GetSnoozeExpiration(), DT("2024-05-06 09:15"));
+            EXPECT_EQ(alarm.snooze_recent, Interval(Interval::Minutes, 15));
+        }
+        EXPECT_EQ(OpenWindow("Event: " + std::string(c.what)), nullptr);
+    }
+}
+
+TEST_F(EventDlgTest, SnoozeWithAnInvalidCountStaysOpen) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    window.OnTimer(CEventDlg::kButtonTimer);
+    TypeCount(window, QStringLiteral("x"));
+    Button(window, "snoozeButton")->click();
+    Settle();
+    EXPECT_TRUE(alarm.HasEventDlg());
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().text, "Please enter an integer.");
+    // At the end of the session the last valid count snoozes without a question.
+    const std::size_t shown = messages.messages.size();
+    alarm.GetEventDlg()->SnoozeOrDismiss();
+    Settle();
+    EXPECT_EQ(messages.messages.size(), shown);
+    EXPECT_FALSE(alarm.HasEventDlg());
+    EXPECT_TRUE(alarm.chronos.IsSnoozing());
+}
+
+TEST_F(EventDlgTest, ClickActionsRunTheApplication) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.run = {false, false, true, true, false, "/usr/bin/true", "%name%"};
+    CEventDlg& window = Fire(alarm);
+    EXPECT_FALSE(Button(window, "runButton")->isVisible());
+    window.OnTimer(CEventDlg::kButtonTimer);
+    Button(window, "snoozeButton")->click();
+    Settle();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "run /usr/bin/true %name%"), 1);
+    // The snoozed event comes back: Off runs it too, Run as often as pressed.
+    alarm.run.run_click = true;
+    CEventDlg& again = Fire(alarm);
+    ASSERT_TRUE(Button(again, "runButton")->isVisible());
+    Button(again, "runButton")->click();
+    again.OnTimer(CEventDlg::kButtonTimer);
+    Button(again, "offButton")->click();
+    Settle();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "run /usr/bin/true %name%"), 3);
+}
+
+TEST_F(EventDlgTest, TheEditButtonAsksTheListToEditTheAlarm) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    Button(window, "editButton")->click();
+    Settle();
+    EXPECT_EQ(edited, std::vector<std::string>{"Tea"});
+    EXPECT_TRUE(alarm.HasEventDlg());
+}
+
+TEST_F(EventDlgTest, AnAlarmThatGoesClosesItsWindowWithoutAnAnswer) {
+    CAlarm& alarm = MakeAlarm();
+    Fire(alarm);
+    alarms.clear();
+    Settle();
+    EXPECT_EQ(OpenWindow("Event: Tea"), nullptr);
+    EXPECT_EQ(closedNotices, 0);
+}
+
+// ---- activities
+
+TEST_F(EventDlgTest, ActivitiesRunInTheirOrder) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("tune.ogg")).toStdString();
+    std::ofstream(file) << "x";
+    CAlarm& alarm = MakeAlarm();
+    alarm.balloon_display = true;
+    alarm.media.type = CAlarm::MediaFile;
+    alarm.media.file = file;
+    alarm.media.repeat = true;
+    alarm.speech = {"Tea time", "slt", 60};
+    alarm.addresslist_to.Set("Ann", "ann@example.org");
+    alarm.run.first_event = true;
+    alarm.run.application = "app";
+    CEventDlg& window = Fire(alarm);
+    const Journal expected{"balloon Tea", "media open " + file,   "media play repeat", "voice slt",
+                           "volume 60",   "speak Tea time (Tea)", "mail Tea",          "run app "};
+    EXPECT_EQ(journal, expected);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(mail.sent.size(), 1u);
+    EXPECT_EQ(mail.sent[0].to.size(), 1u);
+
+    // The media button pauses and resumes; Off stops the media.
+    auto* mediaButton = Button(window, "mediaButton");
+    EXPECT_TRUE(mediaButton->isVisible());
+    mediaButton->click();
+    EXPECT_FALSE(media->playing);
+    mediaButton->click();
+    EXPECT_TRUE(media->playing);
+    window.OnTimer(CEventDlg::kButtonTimer);
+    PressKey(window, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(journal.back(), "media stop");
+}
+
+TEST_F(EventDlgTest, ASnoozedEventRunsOnlyWhenAskedFor) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.run.first_event = true;
+    alarm.run.application = "app";
+    CEventDlg& window = Fire(alarm);
+    window.OnTimer(CEventDlg::kButtonTimer);
+    Button(window, "snoozeButton")->click();
+    Settle();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "run app "), 1);
+    Fire(alarm); // the snooze comes back: not the first event
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "run app "), 1);
+}
+
+TEST_F(EventDlgTest, MailResultsAreReportedEvenAfterTheWindowHasGone) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.addresslist_cc.Set("Bo", "bo@example.org");
+    CEventDlg& window = Fire(alarm);
+    window.OnTimer(CEventDlg::kButtonTimer);
+    window.OnCancel();
+    Settle();
+    ASSERT_TRUE(mail.pending);
+    mail.pending(3);
+    EXPECT_NE(log.GetRtf().find(
+                  "Error: Alarm event \"Tea\" was unable to send e-mail, due to an unresolved address."),
+              std::string::npos);
+    const std::size_t before = log.GetRtf().size();
+    mail.pending(0);
+    EXPECT_EQ(log.GetRtf().size(), before);
+}
+
+TEST_F(EventDlgTest, WithoutRecipientsOrSenderNoMailGoes) {
+    CAlarm& alone = MakeAlarm("alone");
+    Fire(alone);
+    withMail = false;
+    CAlarm& unsent = MakeAlarm("unsent");
+    unsent.addresslist_bc.Set("Cy", "cy@example.org");
+    Fire(unsent);
+    EXPECT_TRUE(mail.sent.empty());
+}
+
+// ---- hidden windows
+
+TEST_F(EventDlgTest, AHiddenWindowWithABeepClosesAtOnceAsOff) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.event_window.display = false;
+    alarm.media.type = CAlarm::MediaBeep;
+    alarm.run.off_click = true;
+    alarm.run.application = "app";
+    Fire(alarm);
+    EXPECT_EQ(journal, (Journal{"beep 500 250", "run app "}));
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_FALSE(alarm.HasEventDlg());
+    EXPECT_FALSE(alarm.chronos.IsSnoozing());
+}
+
+TEST_F(EventDlgTest, AHiddenWindowLivesWhileItsMediaAndSpeechLast) {
+    QTemporaryDir dir;
+    for (const bool wave : {false, true}) {
+        SCOPED_TRACE(wave);
+        mediaIsWave = wave;
+        const std::string file = dir.filePath(wave ? "a.WAV" : "a.mp3").toStdString();
+        std::ofstream(file) << "x";
+        CAlarm& alarm = MakeAlarm(wave ? "wave" : "mp3");
+        alarm.event_window.display = false;
+        alarm.media.type = CAlarm::MediaFile;
+        alarm.media.file = file;
+        alarm.media.repeat = true; // nobody could stop it: it plays once
+        alarm.speech.text = "Hello";
+        closedNotices = 0;
+        Fire(alarm);
+        EXPECT_FALSE(media->repeat);
+        EXPECT_TRUE(alarm.HasEventDlg());
+        media->Finish();
+        Settle();
+        EXPECT_TRUE(alarm.HasEventDlg()); // still speaking
+        speech->Finish();
+        Settle();
+        EXPECT_EQ(closedNotices, 1);
+        EXPECT_FALSE(alarm.HasEventDlg());
+    }
+}
+
+// ---- fallbacks
+
+TEST_F(EventDlgTest, AnEventReachesTheUserWhenASoundFails) {
+    QTemporaryDir dir;
+    const std::string present = dir.filePath(QStringLiteral("broken.ogg")).toStdString();
+    std::ofstream(present) << "x";
+    struct Case {
+        const char* what;
+        std::string file;
+        bool opens, audio;
+        Journal expected;
+        const char* reported; // in the log window
+    } cases[] = {
+        {"missing file beeps",
+         dir.filePath(QStringLiteral("gone.ogg")).toStdString(),
+         true,
+         true,
+         {"beep 500 250"},
+         "could not find media file"},
+        {"unplayable file beeps", present, false, true, {"media open " + present, "beep 500 250"}, nullptr},
+        {"no sound device rings the bell", present, true, false, {"bell"}, "No wave support, so beep"},
+        {"no file name rings the bell", "", true, true, {"bell"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        log.Erase();
+        mediaOpens = c.opens;
+        sound.audio = c.audio;
+        CAlarm& alarm = MakeAlarm(c.what);
+        alarm.media.type = CAlarm::MediaFile;
+        alarm.media.file = c.file;
+        CEventDlg& window = Fire(alarm);
+        EXPECT_EQ(journal, c.expected);
+        EXPECT_FALSE(Button(window, "mediaButton")->isVisible());
+        if (c.reported) {
+            EXPECT_NE(log.GetRtf().find(c.reported), std::string::npos);
+        }
+        window.DestroyWindow();
+        Settle();
+    }
+}
+
+TEST_F(EventDlgTest, ABeepWithoutSoundDeviceRingsTheBellAndNoEngineLeavesTheWindow) {
+    sound.audio = false;
+    speechAvailable = false;
+    CAlarm& alarm = MakeAlarm();
+    alarm.media.type = CAlarm::MediaBeep;
+    alarm.speech.text = "Hello";
+    CEventDlg& window = Fire(alarm);
+    EXPECT_EQ(journal, (Journal{"beep 500 250 failed", "bell"}));
+    EXPECT_TRUE(window.isVisible());
+}
+
+// ---- animations
+
+TEST_F(EventDlgTest, AnimationsEndAtTheWindowsOpacityAndWholeWindow) {
+    CAlarm& faded = MakeAlarm("fade");
+    faded.event_window.animation_type = CAlarm::AnimationFade;
+    faded.event_window.animation_duration_ms = 300;
+    faded.event_window.transparency = 200;
+    CEventDlg& window = Fire(faded);
+    auto* fade = window.findChild<QPropertyAnimation*>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->duration(), 300);
+    EXPECT_LT(window.windowOpacity(), 0.5);
+    fade->setCurrentTime(300);
+    EXPECT_NEAR(window.windowOpacity(), 200 / 255.0, 0.01);
+
+    CAlarm& slid = MakeAlarm("slide");
+    slid.event_window.animation_type = CAlarm::AnimationSlideDown;
+    CEventDlg& other = Fire(slid);
+    auto* slide = other.findChild<QPropertyAnimation*>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_FALSE(other.mask().isEmpty());
+    EXPECT_LT(other.mask().boundingRect().height(), other.height());
+    slide->setCurrentTime(slide->duration());
+    Settle();
+    EXPECT_TRUE(other.mask().isEmpty());
+    EXPECT_TRUE(other.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventDlgTest, AFileThatFailsWhilePlayingFallsBackToTheBeepOnce) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("odd.ogg")).toStdString();
+    std::ofstream(file) << "x";
+    CAlarm& alarm = MakeAlarm();
+    alarm.event_window.display = false;
+    alarm.media.type = CAlarm::MediaFile;
+    alarm.media.file = file;
+    Fire(alarm);
+    EXPECT_TRUE(alarm.HasEventDlg()); // plays
+    ASSERT_TRUE(media->failed);
+    media->playing = false;
+    media->failed();
+    Settle();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "beep 500 250"), 1);
+    EXPECT_FALSE(alarm.HasEventDlg()); // nothing left to wait for
+}
+
+} // namespace
