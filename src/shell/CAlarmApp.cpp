@@ -11,6 +11,7 @@
 #include "CAlarmDoc.h"
 #include "CDocumentUi.h"
 #include "CEventDlgFactory.h"
+#include "CMailSendJob.h"
 #include "CMainFrame.h"
 #include "CRecentFileList.h"
 #include "DesktopIntegration.h"
@@ -107,7 +108,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     m_recent->ReadList();
 
     m_options = m_store->Load();
-    m_mail.Select(m_options.useMail, m_options.defaultProfile);
+    SelectMail(m_options);
     m_messageBoxBeep = m_options.messageBoxBeep;
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
@@ -154,11 +155,28 @@ DocumentSettings CAlarmApp::DocumentSettingsFrom(const Brask::Options& options) 
     return settings;
 }
 
+Orrin::SmtpSettings CAlarmApp::SmtpSettingsFrom(const Brask::Options& options) {
+    Orrin::SmtpSettings smtp;
+    smtp.server = options.smtpServer;
+    smtp.port = options.smtpPort;
+    smtp.senderName = options.smtpName;
+    smtp.senderAddress = options.smtpAddress;
+    smtp.account = options.smtpAccount;
+    smtp.password = options.smtpPassword;
+    smtp.allowUnencryptedAuth = options.smtpAllowUnencryptedAuth;
+    return smtp;
+}
+
+void CAlarmApp::SelectMail(const Brask::Options& options) {
+    Orrin::CMailSMTP::Configure(SmtpSettingsFrom(options));
+    m_mail.Select(options.useMail, options.defaultProfile);
+}
+
 void CAlarmApp::ApplyOptions(const Brask::Options& options) {
     // Everything that copied a setting is told, so a change needs no restart.
     m_options = options;
     m_messageBoxBeep = options.messageBoxBeep;
-    m_mail.Select(options.useMail, options.defaultProfile);
+    SelectMail(options);
     if (m_windows) m_windows->SetButtonDelay(options.eventWindowDelayMs);
     if (m_doc) m_doc->SetSettings(DocumentSettingsFrom(options));
 }
@@ -322,6 +340,10 @@ int CAlarmApp::ExitInstance(int loopResult) {
     if (!m_initialised) return m_exitCode;
     Brask::LogInOut scope("CAlarmApp::ExitInstance");
     m_store->SetRunBefore(true);
+    // A mail on its way is let finish rather than cut off mid-conversation.
+    if (!Orrin::CMailSendJob::WaitForAll(kMailAtExitWaitMs))
+        Brask::LogPrintf("CAlarmApp::ExitInstance(): %d mail(s) still being sent are abandoned.",
+                         Orrin::CMailSendJob::Running());
     m_mail.Shutdown();
     switch (m_cmdInfo.m_nShellCommand) {
     case CMyCommandLineInfo::AppRegister:

@@ -8,6 +8,7 @@
 #include "DocumentUi.h"
 #include "LogWindow.h"
 #include "CMail.h"
+#include "CMailSMTP.h"
 #include "EventActivities.h"
 #include "SettingsStore.h"
 
@@ -69,12 +70,17 @@ public slots:
     // the lists take them at once.
     void ApplyOptions(const Brask::Options& options);
     static DocumentSettings DocumentSettingsFrom(const Brask::Options& options);
+    static Orrin::SmtpSettings SmtpSettingsFrom(const Brask::Options& options);
 
 private:
     bool CreateDocumentAndFrame();
     bool ProcessShellCommand();
     void StartSystemEvents();
     void SyncAutostart();
+    // The SMTP settings and the mail sender the options choose.
+    void SelectMail(const Brask::Options& options);
+    // How long the exit waits for mails still on their way.
+    static constexpr int kMailAtExitWaitMs = 5000;
     void OnTimerReadable();
     void ShowStartupWindow(bool chosenByUser);
     std::string ExecutablePath() const;

@@ -1,6 +1,7 @@
 #include "StatusClock.h"
 
 #include "COleDateTime.h"
+#include "DateTexts.h"
 #include "TrayTip.h"
 
 #include <QLabel>
@@ -22,8 +23,8 @@ void StatusClock::Stop() {
 
 void StatusClock::Tick() {
     const COleDateTime now = COleDateTime::GetCurrentTime();
-    m_date->setText(Orrin::FormatLongDate(now));
-    m_time->setText(Orrin::FormatTime(now));
+    m_date->setText(FormatLongDate(now));
+    m_time->setText(FormatTime(now));
     // Whole seconds: the tick lands within a second after the minute turns.
     m_timer.start((60 - now.GetSecond()) * 1000 + 50);
 }

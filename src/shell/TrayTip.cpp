@@ -1,7 +1,6 @@
 #include "TrayTip.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "DateTexts.h"
 
 namespace Orrin {
 
@@ -10,22 +9,6 @@ QString TruncatedCopy(const QString& text, int maxChars) {
     qsizetype keep = maxChars - 3;
     if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
     return text.left(keep) + QStringLiteral("...");
-}
-
-QDateTime ToQDateTime(const COleDateTime& t) {
-    return QDateTime(QDate(t.GetYear(), t.GetMonth(), t.GetDay()),
-                     QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
-}
-
-QString FormatLongDate(const COleDateTime& t) {
-    return QLocale().toString(ToQDateTime(t).date(), QLocale::LongFormat);
-}
-
-QString FormatTime(const COleDateTime& t) {
-    // The user's time format without its seconds ("HH:mm:ss" becomes "HH:mm", "h:mm:ss AP" "h:mm AP").
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
-    return QLocale().toString(ToQDateTime(t).time(), format.trimmed());
 }
 
 QString EventDateText(const COleDateTime& event, const COleDateTime& now) {

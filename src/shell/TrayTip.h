@@ -20,12 +20,6 @@ inline constexpr int kBalloonTextChars = 255;
 // (a surrogate pair is never cut in half).
 QString TruncatedCopy(const QString& text, int maxChars);
 
-QDateTime ToQDateTime(const COleDateTime& t);
-// The date in the user's long format and the time in the user's format
-// without seconds.
-QString FormatLongDate(const COleDateTime& t);
-QString FormatTime(const COleDateTime& t);
-
 // "Today", "Tomorrow" or the long date of the event, seen from now.
 QString EventDateText(const COleDateTime& event, const COleDateTime& now);
 // String 1201 "%2 %3 \"%1\"" with the alarm's menu name, the date text and

@@ -76,4 +76,24 @@ TEST(ApplyOptions, TheDocumentGetsTheEventSettings) {
     EXPECT_EQ(settings.delayAfterResumeMs, 12000);
 }
 
+// The mail settings reach the SMTP sender, the password included (it comes from the secret store).
+TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
+    Brask::Options options = Brask::Options();
+    options.smtpServer = "mail.example.org";
+    options.smtpPort = 587;
+    options.smtpName = "Ann";
+    options.smtpAddress = "ann@example.org";
+    options.smtpAccount = "ann";
+    options.smtpPassword = "secret";
+    options.smtpAllowUnencryptedAuth = true;
+    const Orrin::SmtpSettings smtp = CAlarmApp::SmtpSettingsFrom(options);
+    EXPECT_EQ(smtp.server, "mail.example.org");
+    EXPECT_EQ(smtp.port, 587);
+    EXPECT_EQ(smtp.senderName, "Ann");
+    EXPECT_EQ(smtp.senderAddress, "ann@example.org");
+    EXPECT_EQ(smtp.account, "ann");
+    EXPECT_EQ(smtp.password, "secret");
+    EXPECT_TRUE(smtp.allowUnencryptedAuth);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CLogDialog.h"
 #include "CommandIds.h"
+#include "DateTexts.h"
 #include "LogText.h"
 #include "TrayTip.h"
 
@@ -44,7 +45,7 @@ TEST_F(FrameFixture, TheStatusClockTicksOnlyWhileTheWindowIsShown) {
     EXPECT_FALSE(frame->IsStatusClockTicking());
     frame->OpenWindow();
     EXPECT_TRUE(frame->IsStatusClockTicking());
-    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("timePane"))->text(), Orrin::FormatTime(clock.Now()));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("timePane"))->text(), FormatTime(clock.Now()));
     frame->HideWindow();
     EXPECT_FALSE(frame->IsStatusClockTicking());
 }

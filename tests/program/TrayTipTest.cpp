@@ -1,5 +1,7 @@
 #include "TrayTip.h"
 
+#include "DateTexts.h"
+
 #include <gtest/gtest.h>
 
 using namespace Orrin;
