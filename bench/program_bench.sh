@@ -6,7 +6,8 @@
 #   memory          resident memory after start (goal < 45 MB)
 #   idle wake-ups   voluntary context switches of all threads over 60 s with the
 #                   window hidden (goal <= 2)
-#   event latency   from an alarm's due second to its event window on screen
+#   event latency   from an alarm's due second to its event handled (the program's
+#                   report) and to its event window on screen (goal < 100 ms)
 # Usage: bench/program_bench.sh [BUILD_DIR]   (default build; run scripts/run.sh or a build first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -79,7 +80,7 @@ cat >"$work/latency.alarm" <<XML
 <alarm version="30"><name>Latency</name><chronos><event_datetime_base>$(LC_ALL=C date -d "@$due" '+%-d %B %Y %H:%M')</event_datetime_base><duration type="instances" number="1"/></chronos></alarm>
 </alarms></document_belvane>
 XML
-"$exe" "$work/latency.alarm" &
+BELVANE_EVENT_REPORT="$work/events" "$exe" "$work/latency.alarm" &
 app=$!
 pids+=("$app")
 while (($(date +%s) < due + 10)); do
@@ -90,3 +91,6 @@ while (($(date +%s) < due + 10)); do
   fi
   sleep 0.02
 done
+# The program's own report: the moment its activities were done, in milliseconds.
+for _ in $(seq 100); do [[ -s "$work/events" ]] && break; sleep 0.1; done
+[[ -s "$work/events" ]] && echo "event handled $(($(cut -d' ' -f1 "$work/events" | head -1) - due * 1000)) ms after its due second (the program's report)"

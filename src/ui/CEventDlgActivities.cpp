@@ -17,6 +17,8 @@
 #include "WindowAnimation.h"
 
 #include <QCursor>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +39,16 @@ const std::map<int, const char*> kMailReports{
     {5, "Error: Alarm event \"%s\" was unable to send e-mail, perhaps due to bad connectivity."},
 };
 
+// For the latency benchmark: the wall-clock moment (milliseconds since the
+// epoch) an event was handled, appended to the file the benchmark names.
+void ReportEventHandled(const std::string& name) {
+    static const QByteArray path = qgetenv("BELVANE_EVENT_REPORT");
+    if (path.isEmpty()) return;
+    QFile file(QString::fromLocal8Bit(path));
+    if (file.open(QIODevice::Append))
+        file.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + QByteArray::fromStdString(name) + '\n');
+}
+
 bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -53,6 +65,7 @@ void CEventDlg::OnExecuteEventActivities() {
     DoSpeech();
     DoMail();
     if (m_request.firstEvent ? m_alarm.run.first_event : m_alarm.run.snooze_event) RunApplication();
+    ReportEventHandled(m_alarm.name);
     if (!IsDisplayed()) {
         CloseWhenQuiet("no media or just beep");
     } else if (!m_request.test) {
