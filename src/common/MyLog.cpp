@@ -15,7 +15,8 @@ namespace {
 std::mutex g_mutex;
 int g_depth = 0;
 
-std::string Vformat(const char* format, va_list args) {
+// The callers' printf formats are checked where they are written.
+__attribute__((format(printf, 1, 0))) std::string Vformat(const char* format, va_list args) {
     // A formatted line holds at most 999 characters.
     char buffer[1000];
     std::vsnprintf(buffer, sizeof buffer, format, args);
