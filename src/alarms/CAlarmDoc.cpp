@@ -129,8 +129,10 @@ void CAlarmDoc::SetDefaultTemplate(CAlarm& alarm) {
 // ---- Files ---------------------------------------------------------------
 
 void CAlarmDoc::SetPathName(const std::string& path) {
-    // A converted older file is saved under the new extension.
-    m_path = LegacyFile::IsLegacyPath(path) ? path.substr(0, path.size() - 4) + ".alarm" : path;
+    // A converted older file is saved under the new extension. That name may
+    // already hold another file, so it stays a proposal until the user picks it.
+    m_askWhereToSave = LegacyFile::IsLegacyPath(path);
+    m_path = m_askWhereToSave ? path.substr(0, path.size() - 4) + ".alarm" : path;
 }
 
 void CAlarmDoc::Modify() {
@@ -161,6 +163,7 @@ void CAlarmDoc::Modify() {
 }
 
 bool CAlarmDoc::DoFileSave() {
+    if (m_askWhereToSave) return DoSave(m_path);
     if (!m_path.empty() && FileExists(m_path) && IsWritableFile(m_path)) return OnSaveDocument(m_path);
     return DoSave(m_path.empty() ? "MyAlarms.alarm" : m_path);
 }
@@ -249,6 +252,7 @@ bool CAlarmDoc::OnNewDocument() {
     Brask::LogPrintf("CAlarmDoc::OnNewDocument()");
     DeleteContents();
     m_path.clear();
+    m_askWhereToSave = false;
     m_modified = false;
     return true;
 }
@@ -274,12 +278,6 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
              MessageIcon::Warning);
         return false;
     }
-    const std::string backup = FreeBackupPath(path);
-    Show(1414,
-         Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "
-              "save the new file.\r\rYou should update any Windows shortcuts that refer to the .alm "
-              "file.\r\rThe .alm file will be renamed to %1.",
-              backup));
     DeleteContents();
     m_legacy = {};
     RecordingMessageSink reported;
@@ -292,14 +290,14 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
         FileNew();
         return false;
     }
-    for (const UserMessage& m : reported.messages) // the values the conversion replaced
-        m_ui.ShowMessage(m);
     m_modified = true;
     m_ui.SetMruFile(path);
     // The converted alarms are open either way; only the old file's new name
     // is at stake. The rename itself refuses to replace a file, so a backup
     // that appears after the name was chosen is kept: the next free name is
-    // taken instead.
+    // taken instead. The notice comes after the rename so that it names the
+    // file the old alarms are really in.
+    const std::string backup = FreeBackupPath(path);
     std::string renamedTo = backup;
     std::error_code error = SafeFile::RenameNoReplace(path, renamedTo);
     for (int retry = 0; error == std::errc::file_exists && retry < 10; ++retry) {
@@ -311,6 +309,13 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
     if (!error && renamedTo != backup)
         Brask::LogPrintf("\t%s appeared meanwhile; %s renamed to %s", backup.c_str(), path.c_str(),
                          renamedTo.c_str());
+    Show(1414,
+         Fill("Belvane will now convert your .alm file to the new .alarm format. You will be prompted to "
+              "save the new file.\r\rYou should update any Windows shortcuts that refer to the .alm "
+              "file.\r\rThe .alm file will be renamed to %1.",
+              renamedTo));
+    for (const UserMessage& m : reported.messages) // the values the conversion replaced
+        m_ui.ShowMessage(m);
     if (error) {
         Brask::LogPrintf("\tCould not rename %s to %s: %s", path.c_str(), renamedTo.c_str(),
                          error.message().c_str());

@@ -44,6 +44,9 @@ public:
     const std::string& GetPathName() const { return m_path; }
     void SetPathName(const std::string& path);
     bool IsModified() const { return m_modified; }
+    // True after an older file was converted and before the user chose where
+    // the result goes: the path is then only a proposal.
+    bool MustAskWhereToSave() const { return m_askWhereToSave; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     void Modify();
     bool OnNewDocument();
@@ -100,6 +103,7 @@ private:
     AlarmList m_alarms;
     std::string m_path;
     bool m_modified = false;
+    bool m_askWhereToSave = false;
     bool m_computerRunning = true;
     bool m_bDelayerPaused;
     LegacyDocument m_legacy;

@@ -3,6 +3,7 @@
 #include "Chronos.h"
 #include "DateOps.h"
 #include "FileDateText.h"
+#include "MyLog.h"
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 #include "XmlSupport.h"
@@ -84,6 +85,18 @@ int LimitIndex(DTOffset::EWorkdayLimit limit) {
     return value >= 0 && value < 5 ? value : 0;
 }
 
+// A time-window bound as the file holds it. The reader refuses a window it
+// cannot parse, so a bound that is not a valid time is written as the same
+// default the older file's reader puts in its place.
+std::string WindowBoundText(const COleDateTime& t, const char* which, int defaultHour) {
+    if (t.IsValid()) return FormatFileTime(t);
+    COleDateTime fallback;
+    fallback.SetTime(defaultHour, 0, 0);
+    const std::string text = FormatFileTime(fallback);
+    Brask::LogPrintf("\tThe time window's %s time is not valid; %s is written instead.", which, text.c_str());
+    return text;
+}
+
 } // namespace
 
 void WriteChronosXml(Xml::Writer& out, const Chronos& c) {
@@ -100,8 +113,8 @@ void WriteChronosXml(Xml::Writer& out, const Chronos& c) {
     WriteSet(out, "weeks_of_month", kWeeks, [&](int i) { return c.GetWeekOfMonth(i); });
     if (c.GetTimeRestriction()) {
         out.Open("time_restriction");
-        out.TextElement("begin", FormatFileTime(c.GetBegin()));
-        out.TextElement("end", FormatFileTime(c.GetEnd()));
+        out.TextElement("begin", WindowBoundText(c.GetBegin(), "begin", 8));
+        out.TextElement("end", WindowBoundText(c.GetEnd(), "end", 17));
         out.Close();
     }
     out.Close();

@@ -117,7 +117,8 @@ bool CAlarmApp::OpenFile(const std::string& path) {
 
 void CAlarmApp::OnFileSave() {
     const std::string& path = m_doc->GetPathName();
-    if (path.empty() || !QFileInfo(QString::fromStdString(path)).isWritable()) {
+    if (path.empty() || m_doc->MustAskWhereToSave() ||
+        !QFileInfo(QString::fromStdString(path)).isWritable()) {
         OnFileSaveAs();
         return;
     }

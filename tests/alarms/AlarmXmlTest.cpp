@@ -1,5 +1,6 @@
 #include "AlarmFile.h"
 #include "AlarmTestSupport.h"
+#include "FileDateText.h"
 #include "Rtf.h"
 #include "TestSupport.h"
 
@@ -326,3 +327,33 @@ TEST_F(AlarmXml, StoreAndReadAFile) {
 }
 
 } // namespace
+
+TEST_F(AlarmXml, ATimeWindowBoundThatIsNotATimeIsWrittenAsTheDefault) {
+    SetNow("2024-05-06 08:00:00");
+    COleDateTime bad;
+    bad.SetStatus(COleDateTime::invalid);
+    const COleDateTime ten = DT("1899-12-30 10:00");
+    const COleDateTime noon = DT("1899-12-30 12:00");
+    struct Case {
+        COleDateTime begin, end;
+        const char* wantBegin;
+        const char* wantEnd;
+    };
+    for (const Case& test : {Case{bad, noon, "08:00", "12:00"}, Case{ten, bad, "10:00", "17:00"},
+                             Case{bad, COleDateTime::Null(), "08:00", "17:00"}}) {
+        AlarmList alarms;
+        alarms.push_back(std::make_unique<CAlarm>());
+        Chronos& c = alarms[0]->chronos;
+        c.BeginChange();
+        c.SetTimeRestriction(true);
+        c.SetBegin(test.begin);
+        c.SetEnd(test.end);
+        c.EndChange();
+        const std::string text = AlarmFile::BuildXml(alarms);
+        const AlarmList back = Read(text);
+        ASSERT_EQ(back.size(), 1u) << text;
+        EXPECT_TRUE(back[0]->chronos.GetTimeRestriction());
+        EXPECT_EQ(FormatFileTime(back[0]->chronos.GetBegin()), test.wantBegin);
+        EXPECT_EQ(FormatFileTime(back[0]->chronos.GetEnd()), test.wantEnd);
+    }
+}

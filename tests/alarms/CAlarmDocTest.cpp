@@ -410,6 +410,35 @@ TEST_F(Document, OpeningAnOlderFileConvertsIt) {
     EXPECT_EQ(ui.proposals, std::vector<std::string>{(dir / "Old.alarm").string()});
 }
 
+TEST_F(Document, ConvertingNeverWritesOverAnExistingAlarmFileUnasked) {
+    const fs::path old = dir / "Old.alm";
+    WriteOlderFile(old);
+    const fs::path existing = dir / "Old.alarm";
+    std::ofstream(existing) << "someone else's alarms";
+    ASSERT_TRUE(doc.OpenDocument(old.string()));
+    EXPECT_EQ(doc.GetPathName(), existing.string());
+
+    // The timer saves; the user cancels the question.
+    ui.savePath.reset();
+    doc.Modify();
+    EXPECT_EQ(ui.proposals, std::vector<std::string>{existing.string()});
+    EXPECT_EQ(Contents(existing), "someone else's alarms");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.MustAskWhereToSave());
+
+    // The user picks another name: saved there, and later saves go there unasked.
+    const fs::path chosen = dir / "Converted.alarm";
+    ui.savePath = chosen.string();
+    doc.Modify();
+    EXPECT_EQ(Contents(existing), "someone else's alarms");
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_EQ(doc.GetPathName(), chosen.string());
+    EXPECT_FALSE(doc.MustAskWhereToSave());
+    ui.proposals.clear();
+    doc.Modify();
+    EXPECT_TRUE(ui.proposals.empty());
+}
+
 TEST_F(Document, OpeningAnEmptyPathDoesNothing) {
     AddAlarm("tea", "2024-05-06 09:00");
     ui.shown.clear();
@@ -463,21 +492,32 @@ TEST_F(Document, ConvertingNeverReplacesAnEarlierBackup) {
     EXPECT_FALSE(fs::exists(old));
 }
 
-TEST_F(Document, ABackupMadeWhileTheUserReadsTheNoticeIsKept) {
-    // Another program (or a second conversion) takes the announced name after
-    // it was chosen: the rename must not replace that file.
+TEST_F(Document, TheConversionNoticeNamesTheFileTheOldAlarmsAreIn) {
+    // Another program takes the first free backup name while the notice is
+    // up: no file is replaced, and the notice names where the .alm went.
     const fs::path old = dir / "Old.alm";
     WriteOlderFile(old);
     const std::string converted = Contents(old);
     ui.onShow = [&](const UserMessage& message) {
-        if (message.stringId == 1414) std::ofstream(dir / "Old.alm.old") << "made meanwhile";
+        if (message.stringId == 1414 && !fs::exists(dir / "Old.alm.old"))
+            std::ofstream(dir / "Old.alm.old") << "made meanwhile";
     };
     EXPECT_TRUE(doc.OpenDocument(old.string()));
-    EXPECT_EQ(Contents(dir / "Old.alm.old"), "made meanwhile");
-    EXPECT_EQ(Contents(dir / "Old.alm.old.1"), converted);
     EXPECT_FALSE(fs::exists(old));
-    for (const UserMessage& m : ui.shown)
+    std::string named;
+    for (const UserMessage& m : ui.shown) {
         EXPECT_NE(m.stringId, Strings::kCannotRenameAlm);
+        const std::string lead = "renamed to ";
+        if (const auto at = m.text.rfind(lead); m.stringId == 1414 && at != std::string::npos)
+            named = m.text.substr(at + lead.size(), m.text.size() - at - lead.size() - 1);
+    }
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(Contents(named), converted) << named;
+    for (const char* backup : {"Old.alm.old", "Old.alm.old.1"}) {
+        if (dir / backup != fs::path(named) && fs::exists(dir / backup)) {
+            EXPECT_EQ(Contents(dir / backup), "made meanwhile");
+        }
+    }
 }
 
 TEST_F(Document, AFailedRenameOfTheOlderFileIsReportedAndTheFileKept) {
