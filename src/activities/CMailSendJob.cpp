@@ -1,5 +1,7 @@
 #include "CMailSendJob.h"
 
+#include "SmtpSession.h"
+
 #include <QThread>
 
 #include <atomic>
@@ -47,6 +49,14 @@ bool CMailSendJob::WaitForAll(int timeoutMs) {
                                      [] { return g_running == 0; });
 }
 
+int CMailSendJob::CancelAll(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(g_runningMutex);
+    if (g_running == 0) return 0;
+    SmtpSession::CancelAll(true);
+    g_runningChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_running == 0; });
+    return g_running;
+}
+
 void CMailSendJob::Start() {
     {
         std::lock_guard<std::mutex> lock(g_runningMutex);
@@ -59,7 +69,8 @@ void CMailSendJob::Start() {
         // can block that thread without waiting for itself.
         {
             std::lock_guard<std::mutex> lock(g_runningMutex);
-            --g_running;
+            // The cancel ends with the last job it was meant for.
+            if (--g_running == 0) SmtpSession::CancelAll(false);
         }
         g_runningChanged.notify_all();
     });

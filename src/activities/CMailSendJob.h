@@ -40,6 +40,10 @@ public:
     static int Running();
     // Waits until no job runs or the time is up; true when none runs.
     static bool WaitForAll(int timeoutMs);
+    // Stops the running jobs (their sessions give up at the next wait for
+    // the server) and waits up to timeoutMs for them to end; the number
+    // still running. Once none runs, new jobs go ahead as before.
+    static int CancelAll(int timeoutMs);
 
 signals:
     // The result code of CMail::Send (or the test's 1 or 0).

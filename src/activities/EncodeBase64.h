@@ -14,7 +14,9 @@ public:
     // Encodes the bytes of the text (UTF-8 as it is). False when too large.
     bool Encode(std::string_view bytes);
     // Encodes a whole file and remembers its name without folder. False (and
-    // a log line) when it cannot be opened or read, or is empty.
+    // a log line) when it cannot be opened or read, or is too large. An
+    // empty file is no failure: it encodes to the line break alone and goes
+    // as an empty attachment.
     bool EncodeFile(const std::string& path);
     const std::string& GetEncoded() const { return m_buffer; }
     const std::string& GetFileName() const { return m_fileName; }

@@ -9,7 +9,9 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 
 namespace Orrin {
@@ -36,8 +38,17 @@ constexpr std::array<ReplyRow, 10> kReplies = {{
     {SmtpSession::eEndOfData, 250, "SMTP server didn't accept the message"},
 }};
 
-// A reply line longer than this is not SMTP (the limit is 512).
-constexpr qint64 kMaxLine = 4096;
+// A reply line longer than this is not SMTP (the limit is 512): the rest of
+// it is read and dropped.
+constexpr std::size_t kMaxLine = 4096;
+// A reply beyond these is not SMTP either: a server that never ends its
+// reply must not hold the send nor fill the memory.
+constexpr std::size_t kMaxReplyLines = 1000;
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+// The socket waits run in slices this long, so that a cancel is seen soon.
+constexpr qint64 kWaitSliceMs = 100;
+
+std::atomic<bool> g_cancelled{false};
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -46,6 +57,10 @@ std::string Upper(std::string text) {
 }
 
 } // namespace
+
+void SmtpSession::CancelAll(bool cancel) {
+    g_cancelled.store(cancel);
+}
 
 bool MayAuthenticate(bool encrypted, bool loopbackPeer, bool allowUnencryptedAuth) {
     return encrypted || loopbackPeer || allowUnencryptedAuth;
@@ -65,6 +80,10 @@ bool SmtpSession::IsEncrypted() const {
 bool SmtpSession::Connect(const SmtpSettings& settings) {
     const std::string host = MailText::StripLineBreaks(settings.server);
     Brask::LogPrintf("Connecting to '%s:%u'", host.c_str(), static_cast<unsigned>(settings.port));
+    if (g_cancelled.load()) {
+        Brask::LogPrintf("Cancelled: the program is ending.");
+        return false;
+    }
     if (!OpenSocket(host, settings.port)) return false;
     if (!ReadReply(eGreeting)) return false;
     if (!Hello()) return false;
@@ -132,6 +151,8 @@ bool SmtpSession::Hello() {
                 Upper(m_lastReply[i].size() > 4 ? m_lastReply[i].substr(4) : std::string()));
         return true;
     }
+    // Only a refusal is worth a HELO; a timeout or an endless reply is not.
+    if (m_failure != eNone) return false;
     return SendCommand(eHello, "HELO " + name);
 }
 
@@ -161,6 +182,7 @@ bool SmtpSession::StartTls(const std::string& host) {
 }
 
 void SmtpSession::LogTlsFailure(const std::string& host) {
+    m_failure = eOutOfStep; // halfway through a handshake, QUIT has no place
     Brask::LogPrintf("Error: TLS with '%s' failed: %s", host.c_str(),
                      m_socket->errorString().toStdString().c_str());
     for (const QSslError& error : m_socket->sslHandshakeErrors())
@@ -218,52 +240,90 @@ bool SmtpSession::SendCommand(int row, std::string_view text, std::string_view s
     return row == eNoReply || ReadReply(row);
 }
 
+bool SmtpSession::Wait(bool forWrite, const QDeadlineTimer& deadline) {
+    for (;;) {
+        if (g_cancelled.load()) {
+            m_failure = eCancelled;
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            m_failure = forWrite ? eWriteStalled : eTimedOut;
+            return false;
+        }
+        const int slice = static_cast<int>(std::min(deadline.remainingTime(), kWaitSliceMs));
+        if (forWrite ? m_socket->waitForBytesWritten(slice) : m_socket->waitForReadyRead(slice)) return true;
+        // A slice that ran out leaves the socket connected; anything else is a failure.
+        if (m_socket->state() != QAbstractSocket::ConnectedState) return false;
+    }
+}
+
 bool SmtpSession::WriteAll(std::string_view bytes) {
     if (m_socket->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size())) {
         LogSocketError();
         return false;
     }
-    const QDeadlineTimer deadline(m_timeoutMs);
+    // A deadline for inactivity, not for the whole transfer: a large
+    // attachment to a slow server that keeps reading takes its time.
+    QDeadlineTimer deadline(m_timeoutMs);
     while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
-            m_timedOut = deadline.hasExpired();
+        if (!Wait(true, deadline)) {
             LogSocketError();
             return false;
         }
+        deadline.setRemainingTime(m_timeoutMs);
     }
     return true;
 }
 
-bool SmtpSession::ReadLine(std::string& line) {
-    const QDeadlineTimer deadline(m_timeoutMs);
-    while (!m_socket->canReadLine()) {
-        if (m_socket->bytesAvailable() > kMaxLine) {
-            Brask::LogPrintf("Socket error");
-            Brask::LogPrintf("\tThe server's reply line is too long.");
-            return false;
+bool SmtpSession::ReadLine(std::string& line, const QDeadlineTimer& deadline) {
+    line.clear();
+    bool tooLong = false;
+    for (;;) {
+        // Up to the line feed; what lies beyond kMaxLine is read and dropped.
+        while (m_socket->bytesAvailable() > 0) {
+            const QByteArray chunk = m_socket->readLine(static_cast<qint64>(kMaxLine));
+            const auto size = static_cast<std::size_t>(chunk.size());
+            const std::size_t room = kMaxLine - std::min(line.size(), kMaxLine);
+            if (size > room) tooLong = true;
+            line.append(chunk.constData(), std::min(size, room));
+            if (chunk.endsWith('\n')) {
+                while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                    line.pop_back();
+                if (tooLong)
+                    Brask::LogPrintf("Warning: a reply line of the server is longer than %zu bytes; the rest "
+                                     "was dropped.",
+                                     kMaxLine);
+                return true;
+            }
         }
-        if (m_socket->state() != QAbstractSocket::ConnectedState ||
-            !m_socket->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            if (m_socket->canReadLine()) break; // the last line came with the close
-            m_timedOut = deadline.hasExpired();
+        if (m_socket->state() != QAbstractSocket::ConnectedState || !Wait(false, deadline)) {
+            if (m_socket->bytesAvailable() > 0) continue; // the last bytes came with the close
             LogSocketError();
             return false;
         }
     }
-    const QByteArray bytes = m_socket->readLine(kMaxLine);
-    line.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return true;
 }
 
 void SmtpSession::LogSocketError() {
-    Brask::LogPrintf("Socket error");
-    if (m_timedOut)
+    switch (m_failure) {
+    case eCancelled:
+        Brask::LogPrintf("Cancelled: the program is ending.");
+        return;
+    case eTimedOut:
+        Brask::LogPrintf("Socket error");
         Brask::LogPrintf("\tNo answer from the server within %d seconds.", (m_timeoutMs + 999) / 1000);
-    else if (m_socket->error() == QAbstractSocket::RemoteHostClosedError ||
-             m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    case eWriteStalled:
+        Brask::LogPrintf("Socket error");
+        Brask::LogPrintf("\tThe server took no data for %d seconds.", (m_timeoutMs + 999) / 1000);
+        return;
+    default:
+        break;
+    }
+    Brask::LogPrintf("Socket error");
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError ||
+        m_socket->state() != QAbstractSocket::ConnectedState)
         Brask::LogPrintf("\tThe server closed the connection.");
     else
         Brask::LogPrintf("\t%s", m_socket->errorString().toStdString().c_str());
@@ -271,9 +331,19 @@ void SmtpSession::LogSocketError() {
 
 bool SmtpSession::ReadReply(int row) {
     m_lastReply.clear();
+    // One deadline for the whole reply, however many lines it has.
+    const QDeadlineTimer deadline(m_timeoutMs);
+    std::size_t bytes = 0;
     std::string line;
     for (;;) {
-        if (!ReadLine(line)) return false;
+        if (!ReadLine(line, deadline)) return false;
+        bytes += line.size() + 2;
+        if (m_lastReply.size() >= kMaxReplyLines || bytes > kMaxReplyBytes) {
+            m_failure = eOutOfStep;
+            Brask::LogPrintf("Error: the server's reply is too long (over %zu lines or %zu KB); giving up.",
+                             kMaxReplyLines, kMaxReplyBytes / 1024);
+            return false;
+        }
         m_lastReply.push_back(line);
         // "250-" continues the reply, "250 " (or a bare "250") ends it.
         if (line.size() < 4 || line[3] != '-') break;
@@ -298,7 +368,10 @@ bool SmtpSession::ReadReply(int row) {
 }
 
 void SmtpSession::Quit() {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) (void)SendCommand(eQuit, "QUIT");
+    // After a timeout, a cancel or an endless reply the conversation is out
+    // of step: QUIT would only wait again.
+    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState && m_failure == eNone)
+        (void)SendCommand(eQuit, "QUIT");
     if (m_socket) m_socket->abort();
 }
 

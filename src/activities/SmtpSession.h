@@ -1,7 +1,8 @@
 #pragma once
 // One connection to an SMTP server: greeting, EHLO (or HELO), STARTTLS,
 // authentication, and commands checked against the reply table. Blocking Qt
-// socket calls with a deadline for the connection and for every reply.
+// socket calls with a deadline for the connection, for every whole reply
+// and for each pause while writing.
 //
 // A reply is read whole: lines up to the one whose code is followed by a
 // space (the last line of a multi-line reply), so that EHLO's capabilities
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+class QDeadlineTimer;
 class QSslSocket;
 
 namespace Orrin {
@@ -55,13 +57,21 @@ public:
     const std::vector<std::string>& Capabilities() const { return m_capabilities; }
     bool IsEncrypted() const;
 
+    // While set, every session's waits for the server end at once, with a
+    // log line (the program is ending). Seen within a tenth of a second,
+    // except while connecting or in a TLS handshake.
+    static void CancelAll(bool cancel);
+
 private:
     bool OpenSocket(const std::string& host, int port);
     bool Hello();
     bool StartTls(const std::string& host);
     bool Authenticate(const SmtpSettings& settings);
     bool ReadReply(int row);
-    bool ReadLine(std::string& line);
+    bool ReadLine(std::string& line, const QDeadlineTimer& deadline);
+    // Waits for bytes to read (or written); false on a timeout, a cancel or a
+    // closed connection.
+    bool Wait(bool forWrite, const QDeadlineTimer& deadline);
     bool WriteAll(std::string_view bytes);
     void LogSocketError();
     void LogTlsFailure(const std::string& host);
@@ -74,7 +84,9 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     std::vector<std::string> m_capabilities;
     std::vector<std::string> m_lastReply; // the lines of the last reply
-    bool m_timedOut = false;
+    // Why the conversation stopped, where it cannot go on.
+    enum EFailure { eNone, eTimedOut, eWriteStalled, eOutOfStep, eCancelled };
+    EFailure m_failure = eNone;
 };
 
 // Whether the account and password may be sent: over TLS always; in the

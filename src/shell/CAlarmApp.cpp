@@ -341,9 +341,14 @@ int CAlarmApp::ExitInstance(int loopResult) {
     Brask::LogInOut scope("CAlarmApp::ExitInstance");
     m_store->SetRunBefore(true);
     // A mail on its way is let finish rather than cut off mid-conversation.
-    if (!Orrin::CMailSendJob::WaitForAll(kMailAtExitWaitMs))
-        Brask::LogPrintf("CAlarmApp::ExitInstance(): %d mail(s) still being sent are abandoned.",
+    // Beyond that wait it is cancelled, so that no worker outlives the
+    // program's static objects; one stuck in a connect or TLS handshake may.
+    if (!Orrin::CMailSendJob::WaitForAll(kMailAtExitWaitMs)) {
+        Brask::LogPrintf("CAlarmApp::ExitInstance(): cancelling %d mail(s) still being sent.",
                          Orrin::CMailSendJob::Running());
+        if (const int left = Orrin::CMailSendJob::CancelAll(kMailCancelWaitMs))
+            Brask::LogPrintf("CAlarmApp::ExitInstance(): %d mail(s) still being sent are abandoned.", left);
+    }
     m_mail.Shutdown();
     switch (m_cmdInfo.m_nShellCommand) {
     case CMyCommandLineInfo::AppRegister:

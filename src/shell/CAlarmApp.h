@@ -79,8 +79,10 @@ private:
     void SyncAutostart();
     // The SMTP settings and the mail sender the options choose.
     void SelectMail(const Brask::Options& options);
-    // How long the exit waits for mails still on their way.
+    // How long the exit waits for mails still on their way, and then for
+    // the cancelled ones to end.
     static constexpr int kMailAtExitWaitMs = 5000;
+    static constexpr int kMailCancelWaitMs = 1000;
     void OnTimerReadable();
     void ShowStartupWindow(bool chosenByUser);
     std::string ExecutablePath() const;

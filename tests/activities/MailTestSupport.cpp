@@ -43,18 +43,39 @@ ScriptedServer::ScriptedServer(std::string greeting, std::vector<Step> steps)
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             ++m_connections;
+            m_sockets.emplace_back(socket);
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    std::string line = socket->readLine().toStdString();
-                    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                        line.pop_back();
-                    OnLine(socket, line);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
+            if (m_paceBytes > 0) {
+                // Qt then takes no more from the kernel than the pace lets through.
+                socket->setReadBufferSize(m_paceBytes);
+                if (m_paceMs > 0) {
+                    auto* timer = new QTimer(socket);
+                    connect(timer, &QTimer::timeout, this, [this, socket] { Serve(socket); });
+                    timer->start(m_paceMs);
                 }
-            });
+            }
             if (!m_greeting.empty()) socket->write(QByteArray::fromStdString(m_greeting + "\r\n"));
         }
     });
+}
+
+void ScriptedServer::SendToAll(const std::string& line) {
+    for (const QPointer<QTcpSocket>& socket : m_sockets)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(QByteArray::fromStdString(line + "\r\n"));
+}
+
+void ScriptedServer::Serve(QTcpSocket* socket) {
+    qint64 budget = m_paceBytes;
+    while (socket->canReadLine()) {
+        if (m_inData && m_paceBytes > 0 && (m_paceMs == 0 || budget <= 0)) return;
+        std::string line = socket->readLine().toStdString();
+        budget -= static_cast<qint64>(line.size());
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        OnLine(socket, line);
+    }
 }
 
 void ScriptedServer::Answer(QTcpSocket* socket, const Step& step) {

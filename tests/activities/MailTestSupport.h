@@ -8,9 +8,11 @@
 #include "TestSupport.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <memory>
 #include <mutex>
@@ -53,20 +55,32 @@ public:
     // Where the client left the script ("" when it followed it to the end).
     const std::string& Mismatch() const { return m_mismatch; }
     bool Finished() const { return m_step == m_steps.size(); }
+    // Sends this line (CR LF added) to every client still connected.
+    void SendToAll(const std::string& line);
+    // Reads the message data slowly: at most bytes every ms; with ms 0 it
+    // takes no data at all (a stalled server). Before the first connection.
+    void SetDataPace(qint64 bytes, int ms) {
+        m_paceBytes = bytes;
+        m_paceMs = ms;
+    }
 
 private:
+    void Serve(QTcpSocket* socket);
     void OnLine(QTcpSocket* socket, const std::string& line);
     void Answer(QTcpSocket* socket, const Step& step);
 
     QTcpServer m_server;
     std::string m_greeting;
     std::vector<Step> m_steps;
+    std::vector<QPointer<QTcpSocket>> m_sockets;
     std::size_t m_step = 0;
     bool m_inData = false;
     int m_connections = 0;
     std::vector<std::string> m_received;
     std::string m_data;
     std::string m_mismatch;
+    qint64 m_paceBytes = 0;
+    int m_paceMs = 0;
 };
 
 // Sends through the worker thread while this thread's event loop serves the

@@ -3,6 +3,10 @@
 #include "CMailSMTP.h"
 #include "MailTestSupport.h"
 
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace Orrin;
@@ -11,6 +15,7 @@ using MailTest::Step;
 namespace {
 
 constexpr int kTimeoutMs = 1500;
+constexpr int kWriteTimeoutMs = 600;
 const std::string kGreeting = "220 belvane.test ESMTP";
 const std::string kEhloPlain = "250-belvane.test greets you\n250-SIZE 100000\n250 8BITMIME";
 const std::string kEhloAuth = "250-belvane.test greets you\n250-AUTH LOGIN PLAIN\n250 SIZE 100000";
@@ -39,6 +44,13 @@ struct Case {
     const char* logged;      // a line the log must hold ("" for none)
     bool wholeScript = true; // the client must follow the script to its end
 };
+
+// count lines of this text, one reply (lines joined with "\n").
+std::string Repeated(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\n" : "") + line;
+    return text;
+}
 
 MailMessage Message() {
     MailMessage m;
@@ -166,6 +178,26 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
          CMail::eNoConnection,
          "No answer from the server within 2 seconds.",
          false},
+        {"an endless EHLO reply: given up after 1000 lines, no QUIT",
+         "",
+         kGreeting,
+         {{"EHLO", Repeated("250-more", 1200)}},
+         CMail::eNoConnection,
+         "Error: the server's reply is too long (over 1000 lines or 64 KB); giving up."},
+        {"an EHLO reply over 64 KB",
+         "",
+         kGreeting,
+         {{"EHLO", Repeated("250-" + std::string(4000, 'x'), 20)}},
+         CMail::eNoConnection,
+         "Error: the server's reply is too long"},
+        {"an overlong reply line: its tail dropped, the next line still read",
+         "ann",
+         kGreeting,
+         Concat({{"EHLO", "250-belvane.test\n250-" + std::string(9000, 'A') + "\n250 AUTH PLAIN"},
+                 {"AUTH PLAIN " + kPlainB64, "235 ok"}},
+                kMessage),
+         CMail::eSent,
+         "Warning: a reply line of the server is longer than 4096 bytes; the rest was dropped."},
         {"a server that never greets",
          "",
          "",
@@ -192,6 +224,77 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
     EXPECT_FALSE(log.Contains(kPlainB64));
     EXPECT_FALSE(log.Contains("s3cret"));
     EXPECT_TRUE(log.Contains("Command: '******'"));
+}
+
+// A reply that dribbles in, each line well within the time, still has the
+// time for the whole reply only.
+TEST_F(SmtpScripted, AReplyHasOneDeadlineForAllItsLines) {
+    MailTest::ScriptedServer server(kGreeting, {{"EHLO", "250-belvane.test"}});
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, &server, [&server] { server.SendToAll("250-more"); });
+    drip.start(kTimeoutMs / 10);
+    auto smtp = Client(server.Port(), "");
+    EXPECT_EQ(MailTest::SendAsync(smtp, Message()), CMail::eNoConnection);
+    EXPECT_TRUE(log.Contains("No answer from the server within 2 seconds.")) << log.Text();
+    EXPECT_FALSE(log.Contains("Command: 'HELO")) << log.Text();
+    EXPECT_FALSE(log.Contains("Command: 'QUIT'")) << log.Text();
+}
+
+// The time limit for writing is one for a pause: a large attachment to a
+// server that reads slowly but steadily goes through; a server that stops
+// reading fails the send at once, without QUIT.
+TEST_F(SmtpScripted, WritingWaitsForPausesNotForTheWholeTransfer) {
+    TestSupport::TempDir dir;
+    std::string bytes(3 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    TestSupport::WriteFile(dir / "big.bin", bytes);
+    MailMessage m = Message();
+    m.attachments.push_back((dir / "big.bin").string());
+    const struct {
+        const char* name;
+        int paceMs;
+        int result;
+        const char* logged;
+    } cases[] = {{"slow but reading", 20, CMail::eSent, "Sending attachment"},
+                 {"stalled", 0, CMail::eAttachmentFailed, "The server took no data for 1 seconds."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailTest::ScriptedServer server(kGreeting, Concat({{"EHLO", kEhloPlain}}, kMessage));
+        // 64 KB a step: the whole attachment takes several times the time limit.
+        server.SetDataPace(64 * 1024, c.paceMs);
+        auto smtp = Client(server.Port(), "");
+        smtp->SetTimeoutMs(kWriteTimeoutMs);
+        EXPECT_EQ(MailTest::SendAsync(smtp, m), c.result);
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        if (c.result == CMail::eSent) {
+            EXPECT_EQ(server.Mismatch(), "");
+            EXPECT_TRUE(server.Finished());
+            EXPECT_NE(server.Data().find("Content-Disposition: attachment; filename=\"big.bin\""),
+                      std::string::npos);
+        } else {
+            const std::string text = log.Text();
+            EXPECT_EQ(text.find("Command: 'QUIT'", text.find(c.logged)), std::string::npos) << text;
+        }
+    }
+}
+
+// At exit the jobs still running are cancelled: a session waiting for the
+// server ends at once instead of after its (here one minute) time limit.
+TEST_F(SmtpScripted, CancelEndsARunningSendAtOnce) {
+    MailTest::ScriptedServer server(kGreeting, {{"EHLO", ""}});
+    auto smtp = Client(server.Port(), "");
+    smtp->SetTimeoutMs(60000);
+    auto* job = CMailSendJob::StartSend(smtp, Message());
+    QSignalSpy spy(job, &CMailSendJob::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return !server.Received().empty(); }, 10000));
+    EXPECT_EQ(CMailSendJob::CancelAll(10000), 0);
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(spy.at(0).at(0).toInt(), CMail::eNoConnection);
+    EXPECT_TRUE(log.Contains("Cancelled: the program is ending.")) << log.Text();
+    EXPECT_FALSE(log.Contains("Command: 'QUIT'")) << log.Text();
+    // With none left to cancel, the next send goes ahead.
+    MailTest::ScriptedServer next(kGreeting, Concat({{"EHLO", kEhloPlain}}, kMessage));
+    EXPECT_EQ(MailTest::SendAsync(Client(next.Port(), ""), Message()), CMail::eSent);
 }
 
 TEST_F(SmtpScripted, DataArrivesDotStuffedWithHeadersInOrder) {
