@@ -1,8 +1,8 @@
 #include "TextCodec.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <iconv.h>
+#include "CodePage.h"
+
+#include <utility>
 
 namespace TextCodec {
 
@@ -99,36 +99,11 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {
     if (codePage == 1252 || bytes.empty()) return Cp1252ToUtf8(bytes);
-    char name[32];
-    if (codePage == 10000)
-        std::snprintf(name, sizeof name, "MACINTOSH");
-    else
-        std::snprintf(name, sizeof name, "CP%d", codePage);
-    iconv_t cd = iconv_open("UTF-8", name);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // Not a code page this system knows: keep the ASCII, mark the rest.
-        std::string out;
-        for (const char ch : bytes)
-            AppendUtf8(out, static_cast<unsigned char>(ch) < 0x80 ? static_cast<char32_t>(ch) : kReplacement);
-        return out;
-    }
+    if (auto converted = Platform::CodePageToUtf8(bytes, codePage)) return std::move(*converted);
+    // Not a code page this system knows: keep the ASCII, mark the rest.
     std::string out;
-    char* in = const_cast<char*>(bytes.data()); // iconv's interface; it does not write the input
-    std::size_t inLeft = bytes.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* o = buffer;
-        std::size_t oLeft = sizeof buffer;
-        const std::size_t done = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buffer, static_cast<std::size_t>(o - buffer));
-        if (done != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        // An invalid or incomplete sequence: one replacement for its first byte.
-        AppendUtf8(out, kReplacement);
-        ++in;
-        --inLeft;
-    }
-    iconv_close(cd);
+    for (const char ch : bytes)
+        AppendUtf8(out, static_cast<unsigned char>(ch) < 0x80 ? static_cast<char32_t>(ch) : kReplacement);
     return out;
 }
 

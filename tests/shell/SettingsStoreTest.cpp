@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <filesystem>
 #include <fstream>
@@ -225,11 +227,18 @@ TEST_F(Settings, StartUpUpgrades) {
     EXPECT_EQ(o.listFont->weight, 400);
 }
 
+// The test program's home is a temporary one (ShellTestMain): the user's
+// settings file is looked for in its folders, never in the real home.
 TEST(SettingsLocation, TheUsersSettingsOfKestruneBelvane) {
     const auto settings = Brask::SettingsStore::OpenUserSettings();
     EXPECT_EQ(settings->organizationName(), QStringLiteral("Kestrune"));
     EXPECT_EQ(settings->applicationName(), QStringLiteral("Belvane"));
-    EXPECT_NE(Brask::SettingsStore::PasswordFilePath().find("Kestrune"), std::string::npos);
+    const fs::path folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+    const fs::path home = QDir::homePath().toStdString();
+    EXPECT_EQ(home.parent_path().filename().string().rfind("belvane-shell-tests-", 0), 0u) << home;
+    EXPECT_EQ(folder.parent_path(), home.parent_path()) << folder;
+    EXPECT_EQ(fs::path(settings->fileName().toStdString()), folder / "Kestrune" / "Belvane.conf");
+    EXPECT_EQ(fs::path(Brask::SettingsStore::PasswordFilePath()), folder / "Kestrune" / "Belvane.smtp-password");
 }
 
 TEST(FontRecord, CountedForm) {
