@@ -5,6 +5,7 @@
 #include "DrawnIcons.h"
 #include "MyLog.h"
 #include "PlatformChoice.h"
+#include "ProcessInfo.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -54,7 +55,11 @@ int main(int argc, char* argv[]) {
 
     CAlarmApp app;
     if (!app.InitInstance(args)) return app.ExitInstance(app.ExitCode());
-    QTimer::singleShot(0, &app, [] { ReportStartupTime(); });
+    QTimer::singleShot(0, &app, [] {
+        ReportStartupTime();
+        // Reading the alarms freed far more than the program keeps.
+        Platform::ReturnFreeMemory();
+    });
     QTimer::singleShot(1000, &app, [&app] { app.ShowWelcomeIfFirstRun(); });
     const int result = QApplication::exec();
     return app.ExitInstance(result);
