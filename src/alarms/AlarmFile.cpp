@@ -49,7 +49,10 @@ bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* e
     for (int attempt = 1;; ++attempt) {
         std::string reason;
         const SafeFile::Result result = SafeFile::WriteAtomically(path, text, &reason);
-        if (result == SafeFile::Result::Ok) return true;
+        if (result == SafeFile::Result::Ok) {
+            if (!reason.empty()) Brask::LogPrintf("\tDocument::SaveFile() saved, but %s", reason.c_str());
+            return true;
+        }
         Brask::LogPrintf("\tDocument::SaveFile() failed: %s", reason.c_str());
         SetError(error, reason);
         if (result != SafeFile::Result::CouldNotOpen || attempt >= options.attempts) return false;

@@ -115,4 +115,6 @@ private:
     COleDateTime m_armedTarget = COleDateTime::Null();
     COleDateTime m_armedAt = COleDateTime::Null();
     COleDateTime m_earlyEndLogged = COleDateTime::Null();
+    // The user was told the timer cannot be armed; told again only after it worked once.
+    bool m_timerFailureShown = false;
 };

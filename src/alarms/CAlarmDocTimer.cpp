@@ -74,7 +74,19 @@ void CAlarmDoc::Arm(COleDateTime target, const COleDateTime& now) {
     }
     m_armedTarget = target;
     m_armedAt = now;
-    if (!m_timer.StartAt(target)) Brask::LogPrintf("RegisterWaitForSingleObject() failed. Why? How??");
+    if (m_timer.StartAt(target)) {
+        m_timerFailureShown = false;
+        return;
+    }
+    // Every later restart (an alarm changed, the clock changed, a resume) tries again.
+    Brask::LogPrintf("\tThe event timer cannot be armed for %s: no alarm goes off until it can.",
+                     target.ToIsoString().c_str());
+    if (m_timerFailureShown) return;
+    m_timerFailureShown = true;
+    Show(1622,
+         "The alarm timer cannot be started, so alarms will not go off. It is tried again whenever the "
+         "alarms change; if this message comes back, please restart the program.",
+         MessageIcon::Error);
 }
 
 void CAlarmDoc::StopDelayer() {

@@ -23,10 +23,11 @@ public:
 class RecordingEventTimer final : public IEventTimer {
 public:
     bool StartAt(const COleDateTime& when) override {
+        ++starts;
+        if (fail) return false; // as a timer the system refuses
         armed = true;
         ended = false;
         target = when;
-        ++starts;
         return true;
     }
     void Stop() override { armed = false; }
@@ -36,4 +37,5 @@ public:
     bool ended = false;
     COleDateTime target;
     int starts = 0;
+    bool fail = false; // StartAt fails and arms nothing
 };

@@ -22,7 +22,10 @@ enum class Result {
     WriteFailed,  // the disk refused the data (full, read-only, I/O error)
 };
 
-// error receives a description when the result is not Ok. Without a mode the
+// error receives a description when the result is not Ok; when it is Ok, error
+// receives what went wrong without spoiling the write (the temporary file
+// could not be locked, the folder not flushed), or is emptied. A file that
+// cannot be given its mode is not written. Without a mode the
 // file keeps the mode of the file it replaces (a new file gets 0666 less the
 // umask); with one it always gets exactly that mode, from its first byte on.
 [[nodiscard]] Result WriteAtomically(const std::string& path, std::string_view data,

@@ -14,7 +14,8 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // False when the pipe cannot be made (the signals then keep their default handling).
+    // False when the pipe or a handler cannot be made (errno tells why; the
+    // signals then keep their default handling).
     [[nodiscard]] bool Start();
     // Readable when a signal came; -1 before Start.
     int Descriptor() const;

@@ -21,7 +21,8 @@ public:
     int fd() const { return m_fd; }
     // Replaces any armed wait.
     [[nodiscard]] bool ArmAt(std::int64_t epochSeconds);
-    void Disarm();
+    // False when the wait could not be ended (errno tells why); it may then still expire.
+    [[nodiscard]] bool Disarm();
     // What made fd() readable; after ClockChanged the wait is no longer armed.
     Event Read();
 

@@ -139,7 +139,8 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     ProcessShellCommand();
     m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
                                             [this](const auto& r) { PerformHandOver(r); }, this);
-    m_instances->Listen();
+    // Without it a second start opens a second program instead of handing over (Listen logged why).
+    if (!m_instances->Listen()) Brask::LogPrintf("Hand-over: later starts cannot reach this instance.");
     SyncAutostart();
     StartSystemEvents();
     ShowStartupWindow(chosenByUser);
@@ -187,6 +188,7 @@ bool CAlarmApp::CreateDocumentAndFrame() {
         m_timerNotifier = new QSocketNotifier(m_timer->fd(), QSocketNotifier::Read, this);
         connect(m_timerNotifier, &QSocketNotifier::activated, this, &CAlarmApp::OnTimerReadable);
     } else {
+        // Arming it then fails, and the document tells the user at its first try.
         Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
     }
     m_eventMessages = std::make_unique<PrompterMessages>(*m_prompter, m_messageBoxBeep);

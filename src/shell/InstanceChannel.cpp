@@ -1,4 +1,5 @@
 #include "InstanceChannel.h"
+#include "PrivateFolder.h"
 
 #include "MyLog.h"
 
@@ -72,8 +73,12 @@ QString InstanceServer::Folder() {
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
         runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString folder = QDir(runtime).filePath(QStringLiteral("belvane"));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Another user's folder, or a link planted there, would let others talk to us or listen for us.
+    std::string error;
+    if (!Platform::PrivateFolder(folder.toStdString(), &error)) {
+        LogPrintf("Hand-over: no private folder for the sockets: %s", error.c_str());
+        return {};
+    }
     return folder;
 }
 
@@ -94,6 +99,7 @@ QString InstanceServer::SocketPath() const {
 }
 
 bool InstanceServer::Listen() {
+    if (Folder().isEmpty()) return false;
     const QString path = SocketPath();
     QLocalServer::removeServer(path);
     if (!m_server->listen(path)) {
@@ -128,7 +134,9 @@ void InstanceServer::OnNewConnection() {
 
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
     const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
-    QDir folder(InstanceServer::Folder());
+    const QString folderPath = InstanceServer::Folder();
+    if (folderPath.isEmpty()) return false; // never the current folder
+    QDir folder(folderPath);
     const QFileInfoList sockets =
         folder.entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);
     for (const QFileInfo& socket : sockets) {

@@ -37,11 +37,12 @@ public:
                    std::function<void(const HandOverRequest&)> perform, QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Listens as "instance-<pid>" in Folder(); false when it cannot.
-    bool Listen();
+    // Listens as "instance-<pid>" in Folder(); false (logged) when it cannot.
+    [[nodiscard]] bool Listen();
     QString SocketPath() const;
 
-    // $XDG_RUNTIME_DIR/belvane (0700), made if missing.
+    // $XDG_RUNTIME_DIR/belvane (0700), made if missing; empty (logged) when
+    // it is no private folder of this user.
     static QString Folder();
 
 private:

@@ -57,6 +57,7 @@ bool FileSecretStore::WritePassword(const std::string& password) {
         LogPrintf("Cannot write the password file: %s", reason.c_str());
         return false;
     }
+    if (!reason.empty()) LogPrintf("The password file is written, but %s", reason.c_str());
     return true;
 }
 

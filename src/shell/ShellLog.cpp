@@ -1,6 +1,7 @@
 #include "ShellLog.h"
 
 #include "MyLog.h"
+#include "PrivateFolder.h"
 #include "ProcessInfo.h"
 
 #include <QDateTime>
@@ -34,15 +35,15 @@ QString LogFolder() {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!desktop.isEmpty() && QDir().mkpath(desktop)) return desktop;
     const QString state = StateFolder();
-    if (QDir().mkpath(state)) {
-        QFile::setPermissions(state, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::string error;
+    if (Platform::PrivateFolder(state.toStdString(), &error)) {
         std::fprintf(stderr, "Belvane: the desktop folder %s cannot be made; the log is written to %s\n",
                      qUtf8Printable(desktop),
                      qUtf8Printable(QDir(state).filePath(QStringLiteral("alarm.log"))));
         return state;
     }
-    std::fprintf(stderr, "Belvane: neither the desktop folder %s nor %s can be made; no log is written\n",
-                 qUtf8Printable(desktop), qUtf8Printable(state));
+    std::fprintf(stderr, "Belvane: neither the desktop folder %s nor a private %s can be made (%s); no log is written\n",
+                 qUtf8Printable(desktop), qUtf8Printable(state), error.c_str());
     return {};
 }
 } // namespace

@@ -10,6 +10,9 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
+
 namespace Brask {
 
 namespace {
@@ -75,7 +78,8 @@ bool SessionWatcher::Start() {
             Qt::DirectConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &SessionWatcher::OnAboutToQuit);
     if (!m_termination.Start()) {
-        LogPrintf("Termination signals cannot be watched: they end the program without saving.");
+        LogPrintf("Termination signals cannot be watched (%s): they end the program without saving.",
+                  std::strerror(errno));
         return false;
     }
     m_signals = new QSocketNotifier(m_termination.Descriptor(), QSocketNotifier::Read, this);

@@ -24,7 +24,8 @@ bool WallClockTimer::StartAt(const COleDateTime& target) {
 }
 
 void WallClockTimer::Stop() {
-    m_timer.Disarm();
+    // An expiry that still comes only makes the document look again and re-arm.
+    if (!m_timer.Disarm()) LogPrintf("timerfd_settime() failed to disarm the timer: %d", errno);
 }
 
 WallClockTimer::Event WallClockTimer::Read() {

@@ -110,6 +110,26 @@ TEST_F(Document, AlarmsDueTogetherFireInDocumentOrder) {
     EXPECT_FALSE(doc.IsModified());                  // saved at once
 }
 
+TEST_F(Document, ATimerThatCannotBeArmedIsToldOnceAndTriedAgain) {
+    timer.fail = true;
+    AddAlarm("wake", "2024-05-06 09:00");
+    const int starts = timer.starts;
+    doc.RestartDelayer();
+    EXPECT_EQ(timer.starts, starts + 1); // tried again on each pass
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].stringId, 1622);
+    EXPECT_EQ(ui.shown[0].icon, MessageIcon::Error);
+
+    timer.fail = false; // the next pass arms it
+    doc.RestartDelayer();
+    EXPECT_TRUE(timer.armed);
+    EXPECT_EQ(timer.target, DT("2024-05-06 09:00"));
+
+    timer.fail = true; // a new failure after a working timer is told again
+    doc.RestartDelayer();
+    EXPECT_EQ(ui.shown.size(), 2u);
+}
+
 TEST_F(Document, WaitsEndAtMidnightAndNeverAtOnce) {
     AddAlarm("later", "2024-05-09 09:00");
     EXPECT_EQ(timer.target, DT("2024-05-07 00:00"));

@@ -137,6 +137,20 @@ TEST_F(SafeFileTest, AGivenModeIsExactlyTheMode) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+TEST_F(SafeFileTest, ANewFileGetsTheUmasksModeAndTheUmaskStays) {
+    const mode_t before = ::umask(027);
+    const fs::path path = dir / "new";
+    std::string notes = "stale";
+    const SafeFile::Result result = SafeFile::WriteAtomically(path.string(), "text", &notes);
+    const mode_t during = ::umask(before);
+    ASSERT_EQ(result, SafeFile::Result::Ok);
+    EXPECT_EQ(notes, ""); // a clean write reports nothing
+    EXPECT_EQ(during, 027u);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
     const fs::path path = dir / "alarms.alarm";
     const char* leftovers[] = {".alarms.alarm.AbC123", ".alarms.alarm.zzzzzz", ".alarms.alarm.000000"};

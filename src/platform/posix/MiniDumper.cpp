@@ -1,4 +1,5 @@
 #include "MiniDumper.h"
+#include "PrivateFolder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -69,25 +70,6 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-// Makes the folder (0700) unless it exists, then accepts it only as a real
-// folder of this user, which it makes private.
-bool PrivateFolder(const std::string& path, std::string* error) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return Fail(error, "cannot make " + path);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Fail(error, "cannot open " + path);
-    struct stat st {};
-    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
-    const bool private_ = ours && ((st.st_mode & 0777) == 0700 || ::fchmod(fd, 0700) == 0);
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    if (!ours) {
-        errno = EPERM;
-        return Fail(error, path + " belongs to another user");
-    }
-    return private_ || Fail(error, "cannot make " + path + " private");
-}
-
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     // Relative paths are not valid in these variables and are ignored, as the XDG rules say.
@@ -110,7 +92,7 @@ std::string MiniDumper::ReportFolder(std::string* error) {
             continue;
         }
         const std::string folder = bases[i] + "/belvane";
-        if (PrivateFolder(folder, error)) return folder;
+        if (Platform::PrivateFolder(folder, error)) return folder;
     }
     return "";
 }

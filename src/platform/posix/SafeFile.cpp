@@ -101,6 +101,29 @@ void RemoveLeftovers(const std::string& folder, const std::string& name) {
     ::closedir(listing);
 }
 
+// The process's umask, read without changing it: umask() can only be read by
+// setting it, and for that moment another thread's new files would be 0666.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(0077); // the brief change errs on the private side
+    ::umask(mask);
+    return mask;
+}
+
+std::string OctalMode(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
+}
+
 } // namespace
 
 Result WriteAtomically(const std::string& path, std::string_view data, std::string* error,
@@ -114,7 +137,11 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(Result::CouldNotOpen, "cannot create a file in " + folder, error);
     // Marks the file as in use until the rename (the lock ends with the process).
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    // Without it (a file system that has no locks) only the age rule protects
+    // a slow write from another writer's tidying: worth a note, not a failure.
+    std::string notes;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        notes = "cannot lock " + temp + " while writing it: " + std::strerror(errno);
 
     // mkstemp creates the file as 0600 and ours; the replacement takes the
     // owner, group and permissions of the file it replaces (the owner first:
@@ -134,11 +161,8 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
     } else if (replacing) {
         permissions = old.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        permissions = 0666 & ~mask;
+        permissions = 0666 & ~CurrentUmask();
     }
-    ::fchmod(fd, permissions);
 
     const auto abandon = [&](Result result, const std::string& what) {
         const int saved = errno;
@@ -147,6 +171,10 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
         errno = saved;
         return Fail(result, what, error);
     };
+    // A file that cannot get the mode it must have (a private file readable by
+    // others, or a shared one suddenly private) is not saved: the old file stays.
+    if (::fchmod(fd, permissions) != 0)
+        return abandon(Result::WriteFailed, "cannot give " + temp + " the mode " + OctalMode(permissions));
     for (std::size_t written = 0; written < data.size();) {
         const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
         if (n < 0 && errno == EINTR) continue;
@@ -167,12 +195,16 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
         return Fail(Result::CouldNotOpen, "cannot replace " + target, error);
     }
     // The rename itself must reach the disk too.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // The new file is in place either way; a failure here only means a power
+    // cut soon after might bring back the old one, so it is reported, not fatal.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) {
+        if (!notes.empty()) notes += "; ";
+        notes += "cannot flush the folder " + folder + ": " + std::strerror(errno);
     }
+    if (dir >= 0) ::close(dir);
     RemoveLeftovers(folder, name);
+    if (error) *error = notes;
     return Result::Ok;
 }
 

@@ -34,8 +34,16 @@ bool TerminationSignals::Start() {
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int s : kSignals)
-        ::sigaction(s, &action, nullptr);
+    for (const int s : kSignals) {
+        if (::sigaction(s, &action, nullptr) != 0) {
+            // Half a set of handlers would swallow signals nobody reads: none at all.
+            const int saved = errno;
+            for (const int t : kSignals)
+                std::signal(t, SIG_DFL);
+            errno = saved;
+            return false;
+        }
+    }
     m_started = true;
     return true;
 }

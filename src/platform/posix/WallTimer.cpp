@@ -19,10 +19,10 @@ bool WallTimer::ArmAt(std::int64_t epochSeconds) {
     return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
 }
 
-void WallTimer::Disarm() {
-    if (m_fd < 0) return;
+bool WallTimer::Disarm() {
+    if (m_fd < 0) return true; // nothing was ever armed
     itimerspec none{};
-    ::timerfd_settime(m_fd, 0, &none, nullptr);
+    return ::timerfd_settime(m_fd, 0, &none, nullptr) == 0;
 }
 
 WallTimer::Event WallTimer::Read() {
