@@ -33,7 +33,42 @@ QString ExpandVariables(const QString& text, const QString& name, const QString&
 }
 
 QStringList SplitArguments(const QString& argumentsTemplate) {
-    return QProcess::splitCommand(argumentsTemplate);
+    // As a shell splits words, without anything else a shell does: single
+    // quotes keep everything up to the next one, double quotes keep blanks,
+    // and outside single quotes a backslash takes the next character as it is.
+    enum class Quote { none, single, twin };
+    QStringList arguments;
+    QString word;
+    bool inWord = false;
+    Quote quote = Quote::none;
+    const qsizetype size = argumentsTemplate.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = argumentsTemplate[i];
+        if (quote == Quote::single) {
+            if (c == QLatin1Char('\'')) quote = Quote::none;
+            else word += c;
+        } else if (c == QLatin1Char('\\')) {
+            // A backslash at the very end stands for itself.
+            word += i + 1 < size ? argumentsTemplate[++i] : c;
+            inWord = true;
+        } else if (quote == Quote::twin) {
+            if (c == QLatin1Char('"')) quote = Quote::none;
+            else word += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c == QLatin1Char('"') ? Quote::twin : Quote::single;
+            inWord = true; // "" is an empty argument
+        } else if (c.isSpace()) {
+            if (inWord) arguments << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    // An unclosed quote runs to the end of the template.
+    if (inWord) arguments << word;
+    return arguments;
 }
 
 QStringList ExpandArguments(const QString& argumentsTemplate, const QString& name, const QString& message,

@@ -18,7 +18,9 @@
 QString ExpandVariables(const QString& text, const QString& name, const QString& message,
                         const COleDateTime& eventTime);
 
-// The template split into arguments by shell quoting rules; nothing expanded.
+// The template split into arguments as a shell splits words: '...' keeps its
+// text as it is, "..." keeps blanks, and outside '...' a backslash takes the
+// next character literally. Nothing is expanded and no shell runs.
 QStringList SplitArguments(const QString& argumentsTemplate);
 // Split, then each argument expanded on its own.
 QStringList ExpandArguments(const QString& argumentsTemplate, const QString& name, const QString& message,

@@ -13,7 +13,13 @@
 
 namespace Orrin {
 
-PlayMedia::PlayMedia(QObject* parent) : QObject(parent) {}
+PlayMedia::PlayMedia(QObject* parent) : QObject(parent) {
+    // The player does not always start over when told to at its end (the
+    // request can come too early or be lost), so while a repeat is wanted
+    // this checks now and then that it still plays, and restarts it if not.
+    m_watchdog.setInterval(kWatchdogMs);
+    connect(&m_watchdog, &QTimer::timeout, this, &PlayMedia::CheckRepeat);
+}
 
 PlayMedia::~PlayMedia() {
     // Silence first, so that nothing is heard after the owner is gone.
@@ -21,6 +27,7 @@ PlayMedia::~PlayMedia() {
 }
 
 void PlayMedia::Close() {
+    m_watchdog.stop();
     m_bStopping = true;
     if (m_effect) {
         m_effect->disconnect(this);
@@ -97,7 +104,7 @@ void PlayMedia::FallBackToPlayer() {
     m_effect->disconnect(this);
     m_effect.release()->deleteLater(); // this runs in one of its signals
     OpenPlayer();
-    if (m_bPlayWanted) m_player->play();
+    if (m_bPlayWanted) StartPlayer();
 }
 
 void PlayMedia::OpenPlayer() {
@@ -119,6 +126,13 @@ void PlayMedia::OpenPlayer() {
                         emit MediaStopped();
                 }
             });
+    connect(m_player.get(), &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                // Stopped by itself (not by Stop) while a repeat is wanted.
+                if (state == QMediaPlayer::StoppedState && m_bRepeat && m_bPlayWanted && !m_bStopping &&
+                    !m_bFailed)
+                    QTimer::singleShot(0, this, &PlayMedia::Restart);
+            });
     m_player->setSource(QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()));
 }
 
@@ -133,11 +147,43 @@ void PlayMedia::Fail(const QString& reason) {
 }
 
 void PlayMedia::Restart() {
-    if (!m_player || m_bFailed || !m_bRepeat || m_player->mediaStatus() != QMediaPlayer::EndOfMedia) return;
-    m_bStopping = true;
-    m_player->stop();
-    m_bStopping = false;
+    // Nothing to do when it plays again already, was paused on purpose or
+    // stopped by Stop (which clears m_bPlayWanted).
+    if (!m_player || m_bFailed || !m_bRepeat || !m_bPlayWanted ||
+        m_player->playbackState() != QMediaPlayer::StoppedState)
+        return;
+    m_player->setPosition(0);
     m_player->play();
+}
+
+void PlayMedia::CheckRepeat() {
+    if (!m_player || m_bFailed || !m_bRepeat || !m_bPlayWanted) {
+        m_watchdog.stop();
+        return;
+    }
+    if (m_player->playbackState() != QMediaPlayer::StoppedState) {
+        m_stalledChecks = 0;
+        return;
+    }
+    if (++m_stalledChecks < kChecksBeforeReopen) {
+        Restart();
+        return;
+    }
+    // Starting over did not take: open the file afresh.
+    Brask::LogPrintf("\tPlayMedia: %s did not start over, opening it again", m_path.toUtf8().constData());
+    m_stalledChecks = 0;
+    m_player->disconnect(this);
+    m_player->stop();
+    m_player.reset();
+    m_output.reset();
+    OpenPlayer();
+    StartPlayer();
+}
+
+void PlayMedia::StartPlayer() {
+    m_stalledChecks = 0;
+    m_player->play();
+    if (m_bRepeat) m_watchdog.start();
 }
 
 void PlayMedia::Play() {
@@ -146,10 +192,11 @@ void PlayMedia::Play() {
     if (m_effect)
         m_effect->play();
     else if (m_player)
-        m_player->play();
+        StartPlayer();
 }
 
 void PlayMedia::Stop() {
+    m_watchdog.stop();
     m_bPlayWanted = false;
     m_bStopping = true;
     if (m_effect) m_effect->stop();
@@ -165,10 +212,12 @@ void PlayMedia::PauseOrResume() {
         else
             Play();
     } else if (m_player) {
-        if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        if (m_player->playbackState() == QMediaPlayer::PlayingState) {
             m_player->pause();
-        else
-            m_player->play();
+        } else {
+            m_bPlayWanted = true;
+            StartPlayer();
+        }
     }
 }
 

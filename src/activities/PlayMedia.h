@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -62,6 +63,8 @@ signals:
 private:
     void Fail(const QString& reason);
     void Restart();
+    void CheckRepeat();
+    void StartPlayer();
     void Close();
     void OpenPlayer();
     void FallBackToPlayer();
@@ -76,6 +79,12 @@ private:
     bool m_bFailed = false;
     bool m_bStopping = false;
     bool m_bPlayWanted = false;
+    // Repeat watchdog: a player found stopped this many checks in a row is
+    // opened afresh (each check first tries to start it over).
+    static constexpr int kWatchdogMs = 250;
+    static constexpr int kChecksBeforeReopen = 3;
+    QTimer m_watchdog;
+    int m_stalledChecks = 0;
 };
 
 } // namespace Orrin

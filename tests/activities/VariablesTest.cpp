@@ -85,6 +85,14 @@ TEST(ExpandArgumentsTest, SplitBeforeFilling) {
          {"--say", "hi\" --delete-all \""}},
         {"command substitution is text", "%name%", "$(touch pwned) `id`", "", {"$(touch pwned) `id`"}},
         {"a variable in quotes with text", R"("at %eventhour%" x)", "", "", {"at 9", "x"}},
+        {"single quotes keep everything", R"('a "b" \c $x' y)", "", "", {R"(a "b" \c $x)", "y"}},
+        {"a backslash escapes a blank and a quote", R"(a\ b \"c \'d)", "", "", {"a b", "\"c", "'d"}},
+        {"a backslash inside double quotes", R"("say \"hi\" \\ now")", "", "", {R"(say "hi" \ now)"}},
+        {"quotes joined in one word", R"('it'\''s' "x"'y'z)", "", "", {"it's", "xyz"}},
+        {"empty quotes are an empty argument", R"('' "" x)", "", "", {"", "", "x"}},
+        {"an unclosed quote runs to the end", R"(a 'b c)", "", "", {"a", "b c"}},
+        {"a backslash at the end stands for itself", R"(a\)", "", "", {"a\\"}},
+        {"variables in single quotes are filled after splitting", "'%name%' x", "a 'b", "", {"a 'b", "x"}},
     };
     for (const ArgumentCase& c : cases)
         EXPECT_EQ(ExpandArguments(QString::fromUtf8(c.arguments), QString::fromUtf8(c.name),

@@ -104,6 +104,23 @@ len=$(seconds deep)
 echo "32-bit looping wave: audible ${len} s"
 between "$len" 0.3 1.6 || fail "32-bit wave played $len s (0.4 s file, stopped at 1 s)"
 
+# Repeating media through the media player keeps sounding pass after pass
+# (0.5 s file, stopped at 3.5 s): every second of what is heard holds sound,
+# and it ends with Stop.
+sox -n -r 44100 -c 1 "$work/short.ogg" synth 0.5 sine 440 vol 0.5
+record repeat media "$work/short.ogg" loop 3500
+said repeat "media controls"; said repeat "playing at stop"
+grep -q "media stopped" "$work/repeat.out" && fail "a stopped media loop reported its end"
+audible repeat
+len=$(seconds repeat)
+echo "repeating media: audible ${len} s"
+between "$len" 2.2 4.2 || fail "repeating media audible for $len s (0.5 s file, stopped at 3.5 s)"
+for start in $(seq 0 1 "$(awk -v l="$len" 'BEGIN { print int(l) - 1 }')"); do
+  sox "$work/repeat.cut.wav" "$work/repeat.part.wav" trim "$start" 1
+  rms=$(stat_of repeat part.wav "RMS +amplitude")
+  between "$rms" 0.01 1 || fail "repeating media silent in second $start (RMS $rms)"
+done
+
 # A file that is no media: reported, so the event can beep instead.
 printf 'not a sound' >"$work/broken.mp3"
 "$probe" media "$work/broken.mp3" once >"$work/broken.out" 2>&1 || true
