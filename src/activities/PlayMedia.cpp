@@ -147,10 +147,10 @@ void PlayMedia::Fail(const QString& reason) {
 }
 
 void PlayMedia::Restart() {
-    // Nothing to do when it plays again already, was paused on purpose or
-    // stopped by Stop (which clears m_bPlayWanted).
+    // Nothing to do when it was paused on purpose or stopped by Stop (which
+    // clears m_bPlayWanted). At its end the player may still say it plays.
     if (!m_player || m_bFailed || !m_bRepeat || !m_bPlayWanted ||
-        m_player->playbackState() != QMediaPlayer::StoppedState)
+        m_player->playbackState() == QMediaPlayer::PausedState)
         return;
     m_player->setPosition(0);
     m_player->play();
@@ -161,7 +161,13 @@ void PlayMedia::CheckRepeat() {
         m_watchdog.stop();
         return;
     }
-    if (m_player->playbackState() != QMediaPlayer::StoppedState) {
+    // Paused on purpose, or playing and moving on: all is well. A player that
+    // says it plays while its position stands still is stuck at the end.
+    const QMediaPlayer::PlaybackState state = m_player->playbackState();
+    const qint64 position = m_player->position();
+    const bool moving = position != m_lastPosition;
+    m_lastPosition = position;
+    if (state == QMediaPlayer::PausedState || (state == QMediaPlayer::PlayingState && moving)) {
         m_stalledChecks = 0;
         return;
     }

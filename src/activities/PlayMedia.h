@@ -85,6 +85,7 @@ private:
     static constexpr int kChecksBeforeReopen = 3;
     QTimer m_watchdog;
     int m_stalledChecks = 0;
+    qint64 m_lastPosition = -1;
 };
 
 } // namespace Orrin
