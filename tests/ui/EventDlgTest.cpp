@@ -325,6 +325,27 @@ TEST_F(EventDlgTest, AnAlarmThatGoesClosesItsWindowWithoutAnAnswer) {
     EXPECT_EQ(closedNotices, 0);
 }
 
+TEST_F(EventDlgTest, AnAlarmThatGoesDuringItsWindowsBeepEndsTheWindowAfterThatCall) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.media.type = CAlarm::MediaBeep;
+    alarm.speech.text = "Hello";
+    alarm.run.first_event = true;
+    alarm.run.application = "app";
+    bool aliveDuringCall = false;
+    sound.duringBeep = [&] {
+        sound.duringBeep = nullptr;
+        QPointer<CEventDlg> window = factory->LastWindow();
+        alarms.clear();
+        aliveDuringCall = !window.isNull();
+    };
+    Fire(alarm);
+    EXPECT_TRUE(aliveDuringCall);
+    // Nothing after the beep touched the alarm that had gone.
+    EXPECT_EQ(journal, (Journal{"beep 500 250"}));
+    EXPECT_EQ(factory->LastWindow(), nullptr);
+    EXPECT_EQ(closedNotices, 0);
+}
+
 // ---- activities
 
 TEST_F(EventDlgTest, ActivitiesRunInTheirOrder) {
