@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QObject>
 
+#include <algorithm>
+
 namespace EventActivities {
 
 namespace {
@@ -66,10 +68,7 @@ private:
 
 } // namespace
 
-DesktopSound::DesktopSound() : m_beeper(std::make_unique<Orrin::Beeper>()) {
-    // The window rings the bell itself when the tone cannot play, and logs it.
-    m_beeper->SetBell([] {});
-}
+DesktopSound::DesktopSound() = default;
 
 DesktopSound::~DesktopSound() = default;
 
@@ -78,7 +77,15 @@ bool DesktopSound::HasAudioOutput() const {
 }
 
 bool DesktopSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
-    return m_beeper->Beep(frequencyHz, durationMs) != Orrin::Beeper::EResult::bell;
+    auto idle = std::find_if(m_beepers.begin(), m_beepers.end(),
+                             [](const std::unique_ptr<Orrin::Beeper>& beeper) { return !beeper->IsBeeping(); });
+    if (idle == m_beepers.end()) {
+        auto beeper = std::make_unique<Orrin::Beeper>();
+        // The window rings the bell itself when the tone cannot play, and logs it.
+        beeper->SetBell([] {});
+        idle = m_beepers.insert(m_beepers.end(), std::move(beeper));
+    }
+    return (*idle)->Beep(frequencyHz, durationMs) != Orrin::Beeper::EResult::bell;
 }
 
 void DesktopSound::Bell() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Orrin {
 class Beeper;
@@ -15,8 +16,10 @@ class CMail;
 
 namespace EventActivities {
 
-// The beep of every event window; one for the program, so that a beep
-// outlives the window that started it.
+// The beeps of all event windows, held by the program so that a beep
+// outlives the window that started it. Each beep gets a tone generator of its
+// own (an idle one is used again), so one event's beep does not cut off
+// another's.
 class DesktopSound final : public IEventSound {
 public:
     DesktopSound();
@@ -26,7 +29,7 @@ public:
     void Bell() override;
 
 private:
-    std::unique_ptr<Orrin::Beeper> m_beeper;
+    std::vector<std::unique_ptr<Orrin::Beeper>> m_beepers;
 };
 
 class DesktopLauncher final : public IEventLauncher {

@@ -257,6 +257,7 @@ void CEventDlg::SetSnoozeTimer() {
 }
 
 void CEventDlg::OnTimer(int id) {
+    const CallScope call(*this);
     if (m_destroyed) return;
     if (id == kButtonTimer) {
         m_buttonTimer.stop();
@@ -278,6 +279,7 @@ void CEventDlg::SetButtonsEnabled(bool enabled) {
 }
 
 void CEventDlg::OnMediaButton() {
+    const CallScope call(*this);
     if (!m_media) return;
     m_media->PauseOrResume();
     m_mediaButton->setIcon(m_media->IsPlaying() ? EventDlgIcons::MediaPlaying()
@@ -292,12 +294,14 @@ void CEventDlg::OnEditButton() {
 }
 
 void CEventDlg::RunApplication() {
+    const CallScope call(*this);
     if (!m_services.launcher) return;
     m_services.launcher->LaunchAsync({m_alarm.run.application, m_alarm.run.arguments, m_alarm.name,
                                       m_alarm.message, *m_request.eventTime});
 }
 
 void CEventDlg::OnOK() {
+    const CallScope call(*this);
     Brask::LogInOut scope("CEventDlg::OnOK");
     if (m_destroyed || !ReadControls()) return;
     if (m_alarm.run.snooze_click) RunApplication();
@@ -305,6 +309,7 @@ void CEventDlg::OnOK() {
 }
 
 void CEventDlg::OnCancel() {
+    const CallScope call(*this);
     Brask::LogInOut scope("CEventDlg::OnCancel");
     if (m_destroyed) return;
     if (m_alarm.run.off_click) RunApplication();
@@ -312,6 +317,7 @@ void CEventDlg::OnCancel() {
 }
 
 void CEventDlg::SnoozeOrDismiss() {
+    const CallScope call(*this);
     if (m_destroyed) return;
     if (!m_snoozeButton->isEnabled()) {
         OnCancel();
@@ -328,6 +334,7 @@ void CEventDlg::SnoozeOrDismiss() {
 }
 
 void CEventDlg::DestroyWindow() {
+    const CallScope call(*this);
     // The alarm is going away: nobody is told, nothing is run.
     m_outcome->notifyClosed = nullptr;
     Destroy(false);
@@ -343,7 +350,15 @@ void CEventDlg::Destroy(bool snoozed) {
     m_buttonTimer.stop();
     hide();
     PostNcDestroy();
-    deleteLater();
+    // Freed once no call of this window runs any more (Destroy runs in one).
+    m_deleteWhenIdle = true;
+}
+
+CEventDlg::CallScope::~CallScope() {
+    if (--m_window.m_callDepth == 0 && m_window.m_deleteWhenIdle) {
+        m_window.m_deleteWhenIdle = false;
+        m_window.deleteLater();
+    }
 }
 
 void CEventDlg::PostNcDestroy() {

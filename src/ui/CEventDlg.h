@@ -60,6 +60,9 @@ public:
     void DestroyWindow();
     // The timers' handler: 1001 refreshes the next-snooze text, 1002 ends the button delay.
     void OnTimer(int id);
+    // One of the window's own calls is running (further up the stack): the
+    // window must not be freed now; it frees itself once that call returns.
+    bool InCall() const { return m_callDepth > 0; }
 
     bool IsAlive() const { return m_outcome->alive; }
     bool IsTest() const { return m_request.test; }
@@ -134,6 +137,22 @@ private:
     bool m_mediaKeepsOpen = false;
     bool m_destroyed = false;
     bool m_closePosted = false;
+    // A call can run nested event processing (a tone or player stopping), in
+    // which another window's activities can end this window's alarm.
+    // CallScope counts the window's calls on the stack, and a window ended
+    // inside one is freed only after the outermost has returned.
+    class CallScope {
+    public:
+        explicit CallScope(CEventDlg& window) : m_window(window) { ++m_window.m_callDepth; }
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        CEventDlg& m_window;
+    };
+    int m_callDepth = 0;
+    bool m_deleteWhenIdle = false;
     QPointer<QWindow> m_foreground; // the user's window when the event came
     QPoint m_placedAt;
     QMargins m_placedMargins; // the frame the placement counted with

@@ -57,14 +57,23 @@ bool OnWayland() {
 
 void CEventDlg::OnExecuteEventActivities() {
     Brask::LogInOut scope("CEventDlg::OnExecuteEventActivities");
+    const CallScope call(*this);
     if (m_destroyed) return;
     if (m_alarm.balloon_display && m_services.balloon) m_services.balloon(m_alarm);
+    // Each step can run nested event processing, in which the alarm can go
+    // away: the window is ended then and must not touch the alarm again.
+    if (m_destroyed) return;
     Place();
     if (IsDisplayed()) DoWindow();
+    if (m_destroyed) return;
     m_mediaKeepsOpen = DoMedia();
+    if (m_destroyed) return;
     DoSpeech();
+    if (m_destroyed) return;
     DoMail();
+    if (m_destroyed) return;
     if (m_request.firstEvent ? m_alarm.run.first_event : m_alarm.run.snooze_event) RunApplication();
+    if (m_destroyed) return;
     ReportEventHandled(m_alarm.name);
     if (!IsDisplayed()) {
         CloseWhenQuiet("no media or just beep");
@@ -241,6 +250,7 @@ void CEventDlg::DoMail() {
 }
 
 void CEventDlg::OnMediaStopped() {
+    const CallScope call(*this);
     Brask::LogInOut scope("CEventDlg::OnMCINotify");
     if (m_destroyed || (m_alarm.media.repeat && IsDisplayed())) return;
     if (IsDisplayed()) {
@@ -252,6 +262,7 @@ void CEventDlg::OnMediaStopped() {
 }
 
 void CEventDlg::OnMediaFailed() {
+    const CallScope call(*this);
     if (m_destroyed) return;
     m_mediaButton->hide();
     FallBackToBeep("The media file cannot be played");
@@ -260,6 +271,7 @@ void CEventDlg::OnMediaFailed() {
 }
 
 void CEventDlg::CloseWhenQuiet(const char* why) {
+    const CallScope call(*this);
     if (m_destroyed || IsDisplayed() || m_closePosted) return;
     const char* name = m_alarm.name.c_str();
     if (m_mediaKeepsOpen) {

@@ -11,10 +11,11 @@ public:
     CEventDlgHandle(std::shared_ptr<CEventDlg::Outcome> outcome, CEventDlg* window)
         : m_outcome(std::move(outcome)), m_window(window) {}
     ~CEventDlgHandle() override {
-        // The window dies with its alarm at the latest.
+        // The window dies with its alarm at the latest; while one of its own
+        // calls runs (nested event processing), it frees itself afterwards.
         if (m_window) {
             m_window->DestroyWindow();
-            delete m_window.data();
+            if (m_window && !m_window->InCall()) delete m_window.data();
         }
     }
     CEventDlgHandle(const CEventDlgHandle&) = delete;

@@ -1,6 +1,7 @@
 #include "DesktopIntegration.h"
 
 #include "ProgramTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,9 @@ std::string Read(const fs::path& path) {
 class Desktop : public ::testing::Test {
 protected:
     Desktop()
-        : root(MakeTempFolder("xdg")),
+        : root(temp.path().string()),
           desktop({fs::path(root) / "data", fs::path(root) / "config"}, "/opt/belvane/bin/belvane") {}
-    ~Desktop() override { fs::remove_all(root); }
+    TestSupport::TempDir temp{"belvane-xdg"};
     std::string root;
     Brask::DesktopIntegration desktop;
 };

@@ -11,8 +11,10 @@
 #include "LogWindow.h"
 #include "ProgramTestSupport.h"
 #include "SettingsStore.h"
+#include "TestSupport.h"
 
 #include "Clock.h"
+#include "EventTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +23,10 @@
 #include <filesystem>
 #include <memory>
 
-class RecordingTimer final : public IEventTimer {
-public:
-    bool StartAt(const COleDateTime& t) override {
-        target = t;
-        armed = true;
-        ++starts;
-        return true;
-    }
-    void Stop() override { armed = false; }
-    COleDateTime target;
-    bool armed = false;
-    int starts = 0;
-};
-
 class FrameFixture : public ::testing::Test {
 protected:
     FrameFixture()
-        : folder(MakeTempFolder("frame")), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
+        : folder(temp.path().string()), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
           settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
           secrets(folder + "/password"), store(settings, secrets), recent(settings),
           ui(prompter, store, recent, beep, shuttingDown), doc(ui, timer, windows) {
@@ -52,7 +40,6 @@ protected:
     ~FrameFixture() override {
         ui.SetFrame(nullptr);
         frame.reset();
-        std::filesystem::remove_all(folder);
     }
 
     // As read from a file: the lists show it after the next initial update.
@@ -72,6 +59,7 @@ protected:
         return added;
     }
 
+    TestSupport::TempDir temp{"belvane-frame"};
     std::string folder;
     ManualClock clock;
     ScopedClock scoped;
@@ -83,7 +71,7 @@ protected:
     bool beep = false;
     bool shuttingDown = false;
     CDocumentUi ui;
-    RecordingTimer timer;
+    RecordingEventTimer timer;
     NoEventWindows windows;
     Brask::Options options;
     Orrin::LogWindow log;

@@ -1,6 +1,7 @@
 #include "InitialFile.h"
 
 #include "ProgramTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,8 @@ TEST(InitialFile, TheDecisionTable) {
         {.name = "no documents folder: browse, cancelled", .documentsFolder = false, .browsed = 1},
     };
     for (const Case& c : cases) {
-        const std::string docs = MakeTempFolder("docs");
+        const TestSupport::TempDir docsFolder("belvane-docs");
+        const std::string docs = docsFolder.path().string();
         const std::string found = (std::filesystem::path(docs) / "MyAlarms.alarm").string();
         if (c.myAlarmsExists) std::ofstream(found) << "<?xml version=\"1.0\"?>";
         ScriptedPrompter prompter;

@@ -57,6 +57,3 @@ public:
     }
     int created = 0;
 };
-
-// A fresh temporary folder per test.
-std::string MakeTempFolder(const char* tag);

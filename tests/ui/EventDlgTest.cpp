@@ -4,6 +4,7 @@
 
 #include "EventDlgTestSupport.h"
 #include "EventDlgTexts.h"
+#include "TestSupport.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -325,11 +325,32 @@ TEST_F(EventDlgTest, AnAlarmThatGoesClosesItsWindowWithoutAnAnswer) {
     EXPECT_EQ(closedNotices, 0);
 }
 
+TEST_F(EventDlgTest, AnAlarmThatGoesDuringItsWindowsBeepEndsTheWindowAfterThatCall) {
+    CAlarm& alarm = MakeAlarm();
+    alarm.media.type = CAlarm::MediaBeep;
+    alarm.speech.text = "Hello";
+    alarm.run.first_event = true;
+    alarm.run.application = "app";
+    bool aliveDuringCall = false;
+    sound.duringBeep = [&] {
+        sound.duringBeep = nullptr;
+        QPointer<CEventDlg> window = factory->LastWindow();
+        alarms.clear();
+        aliveDuringCall = !window.isNull();
+    };
+    Fire(alarm);
+    EXPECT_TRUE(aliveDuringCall);
+    // Nothing after the beep touched the alarm that had gone.
+    EXPECT_EQ(journal, (Journal{"beep 500 250"}));
+    EXPECT_EQ(factory->LastWindow(), nullptr);
+    EXPECT_EQ(closedNotices, 0);
+}
+
 // ---- activities
 
 TEST_F(EventDlgTest, ActivitiesRunInTheirOrder) {
-    QTemporaryDir dir;
-    const std::string file = dir.filePath(QStringLiteral("tune.ogg")).toStdString();
+    const TestSupport::TempDir dir("belvane-eventdlg");
+    const std::string file = (dir / "tune.ogg").string();
     std::ofstream(file) << "x";
     CAlarm& alarm = MakeAlarm();
     alarm.balloon_display = true;
@@ -417,11 +438,11 @@ TEST_F(EventDlgTest, AHiddenWindowWithABeepClosesAtOnceAsOff) {
 }
 
 TEST_F(EventDlgTest, AHiddenWindowLivesWhileItsMediaAndSpeechLast) {
-    QTemporaryDir dir;
+    const TestSupport::TempDir dir("belvane-eventdlg");
     for (const bool wave : {false, true}) {
         SCOPED_TRACE(wave);
         mediaIsWave = wave;
-        const std::string file = dir.filePath(wave ? "a.WAV" : "a.mp3").toStdString();
+        const std::string file = (dir / (wave ? "a.WAV" : "a.mp3")).string();
         std::ofstream(file) << "x";
         CAlarm& alarm = MakeAlarm(wave ? "wave" : "mp3");
         alarm.event_window.display = false;
@@ -446,8 +467,8 @@ TEST_F(EventDlgTest, AHiddenWindowLivesWhileItsMediaAndSpeechLast) {
 // ---- fallbacks
 
 TEST_F(EventDlgTest, AnEventReachesTheUserWhenASoundFails) {
-    QTemporaryDir dir;
-    const std::string present = dir.filePath(QStringLiteral("broken.ogg")).toStdString();
+    const TestSupport::TempDir dir("belvane-eventdlg");
+    const std::string present = (dir / "broken.ogg").string();
     std::ofstream(present) << "x";
     struct Case {
         const char* what;
@@ -457,7 +478,7 @@ TEST_F(EventDlgTest, AnEventReachesTheUserWhenASoundFails) {
         const char* reported; // in the log window
     } cases[] = {
         {"missing file beeps",
-         dir.filePath(QStringLiteral("gone.ogg")).toStdString(),
+         (dir / "gone.ogg").string(),
          true,
          true,
          {"beep 500 250"},
@@ -530,8 +551,8 @@ TEST_F(EventDlgTest, AnimationsEndAtTheWindowsOpacityAndWholeWindow) {
 namespace {
 
 TEST_F(EventDlgTest, AFileThatFailsWhilePlayingFallsBackToTheBeepOnce) {
-    QTemporaryDir dir;
-    const std::string file = dir.filePath(QStringLiteral("odd.ogg")).toStdString();
+    const TestSupport::TempDir dir("belvane-eventdlg");
+    const std::string file = (dir / "odd.ogg").string();
     std::ofstream(file) << "x";
     CAlarm& alarm = MakeAlarm();
     alarm.event_window.display = false;

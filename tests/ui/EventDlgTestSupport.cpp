@@ -50,6 +50,7 @@ void FakeSpeech::Finish() {
 bool FakeSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
     m_journal.push_back("beep " + std::to_string(frequencyHz) + " " + std::to_string(durationMs) +
                         (audio ? "" : " failed"));
+    if (duringBeep) duringBeep();
     return audio;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
     void Bell() override { m_journal.push_back("bell"); }
     bool audio = true;
+    // Runs inside Beep, as nested event processing of a real tone can.
+    std::function<void()> duringBeep;
 
 private:
     Journal& m_journal;

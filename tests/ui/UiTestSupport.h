@@ -1,5 +1,5 @@
 #pragma once
-// A document with both list views, a settings file of its own, a fake event
+// A document with both list views, a settings file of its own, a recording event
 // timer, and a user who answers questions as the test tells.
 
 #include "../alarms/AlarmTestSupport.h"
@@ -7,6 +7,7 @@
 #include "CAlarmDoc.h"
 #include "CAlarmView.h"
 #include "CViewTemplates.h"
+#include "EventTimer.h"
 #include "MyListCtrl.h"
 #include "TestSupport.h"
 
@@ -14,18 +15,6 @@
 
 #include <deque>
 #include <memory>
-
-class FakeTimer final : public IEventTimer {
-public:
-    bool StartAt(const COleDateTime& t) override {
-        ++starts;
-        target = t;
-        return true;
-    }
-    void Stop() override {}
-    int starts = 0;
-    COleDateTime target;
-};
 
 // Forwards the document's hints to the views and records what the user is shown and asked.
 class ViewUi final : public HeadlessDocumentUi {
@@ -68,7 +57,7 @@ protected:
     TestSupport::TempDir tempDir{"belvane-ui"};
     std::unique_ptr<QSettings> settings;
     ViewUi ui;
-    FakeTimer timer;
+    RecordingEventTimer timer;
     FakeWindows windows;
     CAlarmDoc doc;
     ViewOptions options;
