@@ -120,8 +120,10 @@ void PlayMedia::OpenPlayer() {
                 else if (status == QMediaPlayer::EndOfMedia && !m_bStopping && !m_bFailed) {
                     // The player's own looping (setLoops) is no more reliable than
                     // starting over here, and this way each pass is seen.
+                    // A fresh player for each pass: on some back ends one that
+                    // reached its end plays again only now and then.
                     if (m_bRepeat)
-                        QTimer::singleShot(0, this, &PlayMedia::Restart);
+                        QTimer::singleShot(0, this, &PlayMedia::Reopen);
                     else
                         emit MediaStopped();
                 }
@@ -177,6 +179,11 @@ void PlayMedia::CheckRepeat() {
     }
     // Starting over did not take: open the file afresh.
     Brask::LogPrintf("\tPlayMedia: %s did not start over, opening it again", m_path.toUtf8().constData());
+    Reopen();
+}
+
+void PlayMedia::Reopen() {
+    if (!m_player || m_bFailed || !m_bRepeat || !m_bPlayWanted) return;
     m_stalledChecks = 0;
     m_player->disconnect(this);
     m_player->stop();

@@ -64,6 +64,7 @@ private:
     void Fail(const QString& reason);
     void Restart();
     void CheckRepeat();
+    void Reopen();
     void StartPlayer();
     void Close();
     void OpenPlayer();
