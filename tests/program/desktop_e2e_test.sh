@@ -31,6 +31,7 @@ fail() {
   exit 1
 }
 source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
 
 mkdir -p "$work"/{home,config,data,runtime}
 chmod 700 "$work/runtime"
@@ -38,26 +39,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 cp "$sample" "$work/sample.alarm"
 
-# Another session may take the display number Xvfb picked at the same moment: check it answers, else retry.
-for attempt in 1 2 3; do
-  rm -f "$work/display"
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
-  if wait_until 10 test -s "$work/display" && export DISPLAY=":$(cat "$work/display")" &&
-    wait_until 5 xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb" 2>/dev/null; then
-    pids+=("$xvfb")
-    break
-  fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  ((attempt < 3)) || fail "Xvfb did not start"
-done
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false \
-  >"$work/trayer.log" 2>&1 &
-pids+=($!)
-wait_until 10 xdotool search --classname trayer >/dev/null || fail "trayer did not start"
+start_desktop 1024x768
 
 title="sample.alarm - Belvane"
 visible_main() { xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; }
