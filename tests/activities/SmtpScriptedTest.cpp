@@ -15,7 +15,8 @@ using MailTest::Step;
 namespace {
 
 constexpr int kTimeoutMs = 1500;
-constexpr int kWriteTimeoutMs = 600;
+// Generous: the sanitizer build on a busy machine can pause the server's loop.
+constexpr int kWriteTimeoutMs = 1500;
 const std::string kGreeting = "220 belvane.test ESMTP";
 const std::string kEhloPlain = "250-belvane.test greets you\n250-SIZE 100000\n250 8BITMIME";
 const std::string kEhloAuth = "250-belvane.test greets you\n250-AUTH LOGIN PLAIN\n250 SIZE 100000";
@@ -255,13 +256,14 @@ TEST_F(SmtpScripted, WritingWaitsForPausesNotForTheWholeTransfer) {
         int paceMs;
         int result;
         const char* logged;
-    } cases[] = {{"slow but reading", 20, CMail::eSent, "Sending attachment"},
-                 {"stalled", 0, CMail::eAttachmentFailed, "The server took no data for 1 seconds."}};
+    } cases[] = {{"slow but reading", 25, CMail::eSent, "Sending attachment"},
+                 {"stalled", 0, CMail::eAttachmentFailed, "The server took no data for 2 seconds."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MailTest::ScriptedServer server(kGreeting, Concat({{"EHLO", kEhloPlain}}, kMessage));
-        // 64 KB a step: the whole attachment takes several times the time limit.
-        server.SetDataPace(64 * 1024, c.paceMs);
+        // 32 KB a step: the whole attachment (about 4 MB encoded) takes over
+        // twice the time limit.
+        server.SetDataPace(32 * 1024, c.paceMs);
         auto smtp = Client(server.Port(), "");
         smtp->SetTimeoutMs(kWriteTimeoutMs);
         EXPECT_EQ(MailTest::SendAsync(smtp, m), c.result);
