@@ -36,6 +36,12 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false >/dev/null 2>&1 &
 pids+=($!)
+# A desktop session has its bus; without one, the first program to ask starts
+# one itself (D-Bus autolaunch), and that start would be counted here.
+dbus-daemon --session --nofork --print-address=6 6>"$work/bus" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/bus" ]] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus")"
 sleep 1
 
 "$build/bench/alarms/make_alarm_file" 1000 "$work/many.alarm"

@@ -112,6 +112,13 @@ void AlarmListModel::Clear() {
     endResetModel();
 }
 
+void AlarmListModel::Reset(std::vector<CAlarm*> rows) {
+    std::stable_sort(rows.begin(), rows.end(), [this](const CAlarm* a, const CAlarm* b) { return Before(*a, *b); });
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
 void AlarmListModel::Sync(const std::vector<CAlarm*>& shown) {
     const std::unordered_set<const CAlarm*> wanted(shown.begin(), shown.end());
     for (int row = rowCount() - 1; row >= 0; --row)

@@ -43,6 +43,9 @@ public:
     int Insert(CAlarm* alarm);
     void Remove(int row);
     void Clear();
+    // The rows become the given alarms in sorted order (equal ones in the
+    // given order), in one reset: filling a view with a whole file.
+    void Reset(std::vector<CAlarm*> rows);
     // Makes the rows exactly the given alarms: rows of alarms that are gone
     // are dropped, new ones inserted at their sorted place.
     void Sync(const std::vector<CAlarm*>& shown);

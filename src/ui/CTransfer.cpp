@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 namespace {
 
 QByteArray TransferBytes(const std::vector<const CAlarm*>& alarms) {
@@ -109,8 +111,18 @@ bool CTransfer::HasAlarmData(const QMimeData& data) {
 }
 
 bool CTransfer::CanPaste() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && HasAlarmData(*data);
+    // Asking is a round trip to the clipboard's owner (on X11 another
+    // program), and the toolbar asks at every selection change: the answer
+    // holds until the clipboard changes.
+    static std::optional<bool> known;
+    static QMetaObject::Connection watch;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!watch) watch = QObject::connect(clipboard, &QClipboard::dataChanged, [] { known.reset(); });
+    if (!known) {
+        const QMimeData* data = clipboard->mimeData();
+        known = data && HasAlarmData(*data);
+    }
+    return *known;
 }
 
 bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages) {

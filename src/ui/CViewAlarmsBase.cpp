@@ -52,9 +52,10 @@ void CViewAlarmsBase::OnInitialUpdate() {
 
 void CViewAlarmsBase::FillView() {
     m_list->setUpdatesEnabled(false);
-    m_model->Clear();
+    std::vector<CAlarm*> shown;
     for (const auto& alarm : Document().GetAlarms())
-        if (IsAlarmShown(*alarm)) m_model->Insert(alarm.get());
+        if (IsAlarmShown(*alarm)) shown.push_back(alarm.get());
+    m_model->Reset(std::move(shown));
     if (m_model->rowCount() > 0)
         m_list->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_list->setUpdatesEnabled(true);

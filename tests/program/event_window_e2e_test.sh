@@ -80,7 +80,9 @@ late=$(echo "$shown - $due" | bc)
 echo "Event: Tea shown ${late} s after its time"
 (($(echo "$late < 2" | bc))) || fail "the window came ${late} s after the due time"
 log="$HOME/Desktop/alarm.log"
-text() { iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null; }
+# grep -q stops reading at the first match, and the log may end in half a
+# character while the program writes: neither may fail the pipe.
+text() { iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null || true; }
 wait_until 3 bash -c "iconv -f UTF-16LE -t UTF-8 '$log' | grep -q 'Message: \"Put the kettle on.\"'" ||
   fail "the window does not show the message"
 

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 
 namespace {
 
@@ -144,6 +145,23 @@ TEST_F(Sorting, AddedAlarmsGoToTheirSortedPlaceAndAreSelected) {
     EXPECT_EQ(Names(*alarms), (Names_{"d", "c", "new", "A", "b"}));
     const CAlarm& twin = AddAlarm("new", "2024-05-07 10:30");
     EXPECT_EQ(alarms->Model().Find(&twin), 3); // after the equal row
+}
+
+// A whole file fills the list in one reset, not a row (and a toolbar
+// refresh) at a time; equal alarms keep the file's order.
+TEST_F(Sorting, FillingIsOneResetAndEqualAlarmsKeepTheFileOrder) {
+    const CAlarm& second = AddAlarm("twin", "2024-05-07 11:00");
+    AddAlarm("Alpha", "2024-05-07 12:00");
+    const CAlarm& first = AddAlarm("twin", "2024-05-07 10:00");
+    MakeViews();
+    QSignalSpy inserted(&alarms->Model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&alarms->Model(), &QAbstractItemModel::modelReset);
+    alarms->OnInitialUpdate();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(Names(*alarms), (Names_{"Alpha", "twin", "twin"}));
+    EXPECT_EQ(alarms->Model().Find(&second), 1);
+    EXPECT_EQ(alarms->Model().Find(&first), 2);
 }
 
 TEST_F(Sorting, TemplatesAreInNameOrder) {

@@ -121,6 +121,19 @@ TEST_F(Transfer_, BadAndMixedClipboardText) {
     EXPECT_EQ(Names(*alarms), (Names_{"also good", "good", "Thé ☕"}));
 }
 
+// Paste follows the clipboard as it changes, whoever changes it.
+TEST_F(Transfer_, PasteIsEnabledWhileTheClipboardHoldsText) {
+    MakeViews();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(alarms->QueryCommand(Cmd::Paste).enabled);
+    SetClipboardText(QStringLiteral("<alarms/>"));
+    EXPECT_TRUE(alarms->QueryCommand(Cmd::Paste).enabled);
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    QGuiApplication::clipboard()->setMimeData(picture);
+    EXPECT_FALSE(alarms->QueryCommand(Cmd::Paste).enabled);
+}
+
 TEST_F(Transfer_, DropActions) {
     MakeViews();
     auto& container = static_cast<Orrin::IListCtrlContainer&>(*alarms);
