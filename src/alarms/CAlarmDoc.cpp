@@ -287,6 +287,7 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
         Brask::LogPrintf("\tError opening file %s", path.c_str());
         m_ui.SetMruFile("");
         m_modified = false;
+        m_openFoundDamage = true;
         FileNew();
         return false;
     }
@@ -330,6 +331,7 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
 bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     Brask::LogInOut scope("CAlarmDoc::OnOpenDocument");
     Brask::LogPrintf("CAlarmDoc::OnOpenDocument(%s)", path.c_str());
+    m_openFoundDamage = false;
     if (path.empty()) {
         // A cancelled browse: nothing was asked for, so nothing is said.
         Brask::LogPrintf("\tNo path: nothing to open.");
@@ -354,6 +356,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     if (!AlarmFile::ReadFromXML(m_alarms, path, messages, &reason)) {
         Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
         m_modified = false;
+        m_openFoundDamage = true;
         FileNew();
         Show(Strings::kIncorrectSchema, Fill("%1 contains an incorrect schema.", path), MessageIcon::Warning);
         return false;

@@ -53,6 +53,10 @@ public:
     // The framework's open: OnOpenDocument, then the path.
     [[nodiscard]] bool OpenDocument(const std::string& path);
     [[nodiscard]] bool OnOpenDocument(const std::string& path);
+    // The last open failed on the file's content (an alarm file it could not
+    // read as one, an older file that did not parse), not on a missing or
+    // unreadable file: at start-up the program then ends.
+    bool OpenFoundDamage() const { return m_openFoundDamage; }
     [[nodiscard]] bool OnSaveDocument(const std::string& path);
     void DeleteContents();
     void OnCloseDocument();
@@ -103,6 +107,7 @@ private:
     AlarmList m_alarms;
     std::string m_path;
     bool m_modified = false;
+    bool m_openFoundDamage = false;
     bool m_askWhereToSave = false;
     bool m_computerRunning = true;
     bool m_bDelayerPaused;

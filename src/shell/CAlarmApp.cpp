@@ -136,7 +136,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (!CreateDocumentAndFrame()) return false;
-    ProcessShellCommand();
+    if (!ProcessShellCommand()) return false;
     m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
                                             [this](const auto& r) { PerformHandOver(r); }, this);
     // Without it a second start opens a second program instead of handing over (Listen logged why).
@@ -229,7 +229,7 @@ bool CAlarmApp::CreateDocumentAndFrame() {
         if (m_restartPending) PostRestartDelayer();
     });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (m_restartPending && !QApplication::activeModalWidget()) PostRestartDelayer();
+        if (m_restartPending && !m_prompter->IsAsking()) PostRestartDelayer();
     });
     m_ui->SetFrame(m_frame.get());
     return true;
@@ -241,6 +241,12 @@ bool CAlarmApp::ProcessShellCommand() {
             m_recent->Add(m_doc->GetPathName());
             AfterNewDocument(m_cmdInfo.m_strFileName);
             return true;
+        }
+        if (m_doc->OpenFoundDamage()) {
+            // Reported by the open; the damaged file is left as it is for the user to mend.
+            Brask::LogPrintf("ProcessShellCommand(): the file is damaged. Exiting...");
+            m_exitCode = 1;
+            return false;
         }
         Brask::LogPrintf("ProcessShellCommand() failed.");
         m_cmdInfo.m_nShellCommand = CMyCommandLineInfo::FileNew;
@@ -307,9 +313,15 @@ void CAlarmApp::OnTimerReadable() {
     }
 }
 
+bool CAlarmApp::HoldRestart() const {
+    // A check inside the document's own work (a loop that asked the user)
+    // could change or remove the alarms that work holds.
+    return m_inRestart || m_prompter->IsAsking();
+}
+
 void CAlarmApp::RestartDelayer() {
     if (!m_doc) return;
-    if (m_inRestart || QApplication::activeModalWidget()) {
+    if (HoldRestart()) {
         m_restartPending = true;
         return;
     }
@@ -329,7 +341,7 @@ void CAlarmApp::PostRestartDelayer() {
 
 void CAlarmApp::OnTimeChange() {
     if (!m_frame) return;
-    if (m_inRestart || QApplication::activeModalWidget()) {
+    if (HoldRestart()) {
         m_restartPending = true;
         return;
     }

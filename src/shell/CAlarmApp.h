@@ -60,7 +60,8 @@ public:
 
 public slots:
     // The event timer's restart through the alarm view's delay-done handling;
-    // held back while a modal dialog runs or a restart is under way.
+    // held back while a restart is under way or a question of the document's
+    // work is open (other dialogs, such as About, hold nothing back).
     void RestartDelayer();
     // The same, always from the event loop (the closing of an event window).
     void PostRestartDelayer();
@@ -84,6 +85,7 @@ private:
     static constexpr int kMailAtExitWaitMs = 5000;
     static constexpr int kMailCancelWaitMs = 1000;
     void OnTimerReadable();
+    bool HoldRestart() const;
     void ShowStartupWindow(bool chosenByUser);
     std::string ExecutablePath() const;
 

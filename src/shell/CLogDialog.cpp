@@ -1,22 +1,22 @@
 #include "CLogDialog.h"
 
-#include "LogText.h"
+#include "CSuperRichEditCtrl.h"
 #include "LogWindow.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 CLogDialog::CLogDialog(Orrin::LogWindow& body, QWidget* parent)
-    : QDialog(parent), m_body(body), m_text(new QPlainTextEdit(this)) {
+    : QDialog(parent), m_body(body), m_text(new Orrin::CSuperRichEditCtrl(0, this)) {
     setObjectName(QStringLiteral("logWindow"));
     setWindowTitle(QStringLiteral("Log"));
     m_text->setObjectName(QStringLiteral("logText"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_text->setTabStopDistance(m_text->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The tab after each time stamp: a gap of a few characters before the text.
+    m_text->setTabStopDistance(m_text->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 3);
 
     auto* erase = new QPushButton(QStringLiteral("&Erase"), this);
     erase->setObjectName(QStringLiteral("eraseButton"));
@@ -37,7 +37,7 @@ CLogDialog::CLogDialog(Orrin::LogWindow& body, QWidget* parent)
 }
 
 void CLogDialog::Refresh() {
-    m_text->setPlainText(Orrin::RtfToPlainText(m_body.GetRtf()));
+    m_text->SetRTF(m_body.GetRtf());
     m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// The log window (View > Log): the lines event activities reported, read-only,
-// with "Erase" and "Close". Opening or hiding it tells the body the user has
+// The log window (View > Log): the lines event activities reported, read-only
+// rich text (small time stamps, web addresses as links), with "Erase" and "Close". Opening or hiding it tells the body the user has
 // seen them, which clears the tray's log-dirty clock.
 
 #include <QDialog>
 
-class QPlainTextEdit;
 namespace Orrin {
+class CSuperRichEditCtrl;
 class LogWindow;
-}
+} // namespace Orrin
 
 class CLogDialog final : public QDialog {
     Q_OBJECT
@@ -23,5 +23,5 @@ protected:
 
 private:
     Orrin::LogWindow& m_body;
-    QPlainTextEdit* m_text;
+    Orrin::CSuperRichEditCtrl* m_text;
 };

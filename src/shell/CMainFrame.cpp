@@ -196,7 +196,9 @@ void CMainFrame::HideWindow() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_exiting) {
+    // An ending session closes the windows on its way out (the session
+    // manager's "die"): the frame must not stand in its way.
+    if (m_exiting || (m_shuttingDown && *m_shuttingDown)) {
         event->accept();
         return;
     }

@@ -30,7 +30,8 @@ void CMainFrame::UpdateTray(const CAlarm* next) {
         if (t.IsValid()) {
             const Base base = m_log.IsDirty() ? Base::DirtyFace : Base::Face;
             m_tray.SetIcon(TrayImageIcon(Orrin::TrayClock::ClockImage(base, t.GetHour(), t.GetMinute())));
-            m_tray.SetTip(Orrin::NextAlarmTip(t, COleDateTime::GetCurrentTime(), next->GetMenuName()));
+            // The plain name: Qt's tips show "&" as it is, so the doubled menu form would show twice.
+            m_tray.SetTip(Orrin::NextAlarmTip(t, COleDateTime::GetCurrentTime(), next->name));
             return;
         }
     }

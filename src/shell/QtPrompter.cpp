@@ -45,19 +45,28 @@ void QtPrompter::Ended() const {
     if (m_modalEnded) m_modalEnded();
 }
 
+template <typename Dialog>
+int QtPrompter::Run(Dialog& dialog) {
+    // Above the always-on-top event windows: a question hidden behind one looks like a hung program.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ++m_asking;
+    const int result = dialog.exec();
+    --m_asking;
+    Ended();
+    return result;
+}
+
 void QtPrompter::Message(const UserMessage& message, bool beep) {
     QMessageBox box(BoxIcon(message.icon, beep), kTitle, DialogText(message.text), QMessageBox::Ok, Owner());
     box.setObjectName(QStringLiteral("message%1").arg(message.stringId));
-    box.exec();
-    Ended();
+    Run(box);
 }
 
 bool QtPrompter::AskYesNo(int stringId, const std::string& text, bool beep) {
     QMessageBox box(BoxIcon(MessageIcon::Question, beep), kTitle, DialogText(text),
                     QMessageBox::Yes | QMessageBox::No, Owner());
     box.setObjectName(QStringLiteral("message%1").arg(stringId));
-    const bool yes = box.exec() == QMessageBox::Yes;
-    Ended();
+    const bool yes = Run(box) == QMessageBox::Yes;
     return yes;
 }
 
@@ -65,8 +74,7 @@ Answer QtPrompter::ConfirmForEach(const std::string& text, bool beep) {
     QMessageBox box(BoxIcon(MessageIcon::Warning, beep), kTitle, DialogText(text),
                     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel,
                     Owner());
-    const int result = box.exec();
-    Ended();
+    const int result = Run(box);
     switch (result) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -83,8 +91,7 @@ Answer QtPrompter::AskSaveChanges(const std::string& name) {
     QMessageBox box(QMessageBox::Warning, kTitle,
                     QStringLiteral("Save changes to %1?").arg(QString::fromStdString(name)),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
-    const int result = box.exec();
-    Ended();
+    const int result = Run(box);
     if (result == QMessageBox::Yes) return Answer::Yes;
     if (result == QMessageBox::No) return Answer::No;
     return Answer::Cancel;
@@ -95,8 +102,7 @@ std::optional<std::string> QtPrompter::AskSavePath(const std::string& proposed) 
                        QStringLiteral("Belvane Files (*.alarm)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("alarm"));
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    Ended();
+    const bool accepted = Run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!accepted) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The program's prompter: Qt message boxes and file dialogs, owned by the
-// main window while it is shown. After each modal dialog it calls the
-// "modal ended" hook, so work held back during the dialog can run.
+// main window while it is shown. Its questions come in the middle of the
+// document's work (a delete, a save, closing a file), so the alarm check
+// waits while one is open (IsAsking); after each it calls the "modal ended"
+// hook, so work held back during the question can run.
 
 #include "Prompter.h"
 
@@ -16,6 +18,9 @@ class QtPrompter final : public IPrompter {
 public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void SetModalEnded(std::function<void()> hook) { m_modalEnded = std::move(hook); }
+    // A message, question or save dialog is open. The open dialog is not
+    // counted: it comes before the document is touched.
+    bool IsAsking() const { return m_asking > 0; }
 
     void Message(const UserMessage& message, bool beep) override;
     bool AskYesNo(int stringId, const std::string& text, bool beep) override;
@@ -30,9 +35,12 @@ public:
 private:
     QWidget* Owner() const;
     void Ended() const;
+    template <typename Dialog>
+    int Run(Dialog& dialog);
 
     QPointer<QWidget> m_owner;
     std::function<void()> m_modalEnded;
+    int m_asking = 0;
 };
 
 // The string table's line breaks ("\r", "\r\n") as Qt shows them.

@@ -105,7 +105,8 @@ void SessionWatcher::OnSignal() {
     if (!m_ending) m_query();
     m_ending = true;
     m_notEnded.stop();
-    QCoreApplication::quit();
+    // Not quit(): that asks the windows first, and the main window only hides on a close.
+    QCoreApplication::exit(0);
 }
 
 void SessionWatcher::OnAboutToQuit() {

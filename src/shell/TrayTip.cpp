@@ -18,10 +18,10 @@ QString EventDateText(const COleDateTime& event, const COleDateTime& now) {
     return FormatLongDate(event);
 }
 
-QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& menuName) {
+QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& name) {
     const QString tip =
         QStringLiteral("%2 %3 \"%1\"")
-            .arg(QString::fromStdString(menuName), EventDateText(event, now), FormatTime(event));
+            .arg(QString::fromStdString(name), EventDateText(event, now), FormatTime(event));
     return TruncatedCopy(tip, kTipChars);
 }
 

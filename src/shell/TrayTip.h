@@ -24,7 +24,7 @@ QString TruncatedCopy(const QString& text, int maxChars);
 QString EventDateText(const COleDateTime& event, const COleDateTime& now);
 // String 1201 "%2 %3 \"%1\"" with the alarm's menu name, the date text and
 // the time text, truncated for the tip.
-QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& menuName);
+QString NextAlarmTip(const COleDateTime& event, const COleDateTime& now, const std::string& name);
 
 QString NoAlarmsTip(); // 1200
 QString PausedTip();   // 1204

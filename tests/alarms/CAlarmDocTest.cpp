@@ -393,6 +393,7 @@ TEST_F(Document, OpeningFiles) {
     // Missing.
     EXPECT_FALSE(doc.OpenDocument((dir / "missing.alarm").string()));
     EXPECT_EQ(ui.shown.back().stringId, 1415);
+    EXPECT_FALSE(doc.OpenFoundDamage());
 
     // Rejected: reported, the document is emptied, the file stays as it was.
     const fs::path bad = dir / "bad.alarm";
@@ -402,6 +403,7 @@ TEST_F(Document, OpeningFiles) {
     EXPECT_EQ(ui.shown.back().text, bad.string() + " contains an incorrect schema.");
     EXPECT_EQ(doc.GetCount(), 0u);
     EXPECT_EQ(Contents(bad), "<document_belvane version=\"99\"/>");
+    EXPECT_TRUE(doc.OpenFoundDamage()); // at start-up the program ends
 
     // A good file.
     AlarmList alarms;
@@ -410,6 +412,7 @@ TEST_F(Document, OpeningFiles) {
     const fs::path good = dir / "good.alarm";
     ASSERT_TRUE(AlarmFile::StoreAsXML(alarms, good.string()));
     EXPECT_TRUE(doc.OpenDocument(good.string()));
+    EXPECT_FALSE(doc.OpenFoundDamage());
     EXPECT_EQ(doc.GetCount(), 1u);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), good.string());

@@ -1,16 +1,18 @@
 #include "FrameFixture.h"
 
 #include "CLogDialog.h"
+#include "CSuperRichEditCtrl.h"
 #include "CommandIds.h"
 #include "DateTexts.h"
-#include "LogText.h"
+#include "RtfDocument.h"
 #include "TrayTip.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -26,7 +28,8 @@ TEST_F(FrameFixture, TheTrayTipNamesTheNextAlarm) {
     AddAlarm("Tea & biscuits", COleDateTime(2024, 3, 5, 9, 45, 0));
     frame->UpdateTray(doc.FindNextAlarm());
     EXPECT_TRUE(frame->Tray().Tip().startsWith(QStringLiteral("Today ")));
-    EXPECT_TRUE(frame->Tray().Tip().endsWith(QStringLiteral("\"Tea && biscuits\"")))
+    // As it is: a tip has no mnemonics to escape.
+    EXPECT_TRUE(frame->Tray().Tip().endsWith(QStringLiteral("\"Tea & biscuits\"")))
         << frame->Tray().Tip().toStdString();
 }
 
@@ -127,11 +130,21 @@ TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(log.IsDirty());
-    auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("logText"));
+    auto* text = dialog->findChild<QTextEdit*>(QStringLiteral("logText"));
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("\"{Tea}\" was unable")))
         << text->toPlainText().toStdString();
-    log.Add("A second line");
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("A second line")));
+    log.Add("Help: https://kestrune.example/help");
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Help: https")));
+    // Time stamps in a smaller size than the lines; web addresses are links.
+    QTextCursor at(text->document());
+    at.setPosition(static_cast<int>(text->toPlainText().lastIndexOf(QStringLiteral("https"))) + 2);
+    const qreal lineSize = at.charFormat().fontPointSize();
+    at.setPosition(static_cast<int>(text->toPlainText().lastIndexOf(QLatin1Char('['))) + 2);
+    EXPECT_LT(at.charFormat().fontPointSize(), lineSize);
+    auto* rich = dialog->findChild<Orrin::CSuperRichEditCtrl*>(QStringLiteral("logText"));
+    ASSERT_NE(rich, nullptr);
+    at.setPosition(static_cast<int>(text->toPlainText().lastIndexOf(QStringLiteral("https"))) + 2);
+    EXPECT_EQ(rich->LinkAt(text->cursorRect(at).center()), QStringLiteral("https://kestrune.example/help"));
     frame->OnCommand(Cmd::Log);
     EXPECT_FALSE(dialog->isVisible());
 }
@@ -140,7 +153,7 @@ TEST(LogText, TheBodyReadsBackAsPlainLines) {
     Orrin::LogWindow body(false);
     body.Add("Café – {Tee}");
     body.Add("back\\slash");
-    EXPECT_EQ(Orrin::RtfToPlainText(body.GetRtf()), QStringLiteral("Café – {Tee}\nback\\slash\n"));
+    EXPECT_EQ(Brask::RtfToPlainText(body.GetRtf()), "Café – {Tee}\nback\\slash");
 }
 
 TEST(TrayIconClicks, ASingleClickWaitsAndADoubleClickNeverOpens) {

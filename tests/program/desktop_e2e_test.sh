@@ -115,4 +115,26 @@ xdotool key x
 wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "File > Exit did not end the program"
 wait "$app" || fail "the program ended with an error"
 grep -q '^RunBefore=1' "$XDG_CONFIG_HOME/Kestrune/Belvane.conf" || fail "RunBefore was not written"
+
+# A damaged file given at start-up is reported, left as it is, and the program ends.
+printf '<document_belvane version="10"><alarms><alarm' >"$work/damaged.alarm"
+"$exe" "$work/damaged.alarm" >"$work/damaged.out" 2>&1 &
+damaged=$!
+pids+=("$damaged")
+wait_until 10 xdotool search --onlyvisible --name "^Belvane\$" >/dev/null || fail "no message for a damaged file"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^Belvane\$" | head -1)" 2>/dev/null || true
+xdotool key Return
+wait_until 10 bash -c "! kill -0 $damaged 2>/dev/null" || fail "the program went on after a damaged file"
+[[ "$(cat "$work/damaged.alarm")" == '<document_belvane version="10"><alarms><alarm' ]] || fail "the damaged file was changed"
+
+# The end of the session (here a termination signal) ends the program even
+# while its window is shown and active, where the close box only hides it.
+"$exe" --show "$work/sample.alarm" >"$work/belvane2.out" 2>&1 &
+app=$!
+pids+=("$app")
+wait_until 10 visible_main || fail "--show did not show the main window"
+main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+kill -TERM "$app"
+wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "a termination signal did not end the program with its window shown"
 echo "1 passed, 0 failed"
