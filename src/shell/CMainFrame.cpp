@@ -204,6 +204,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     // The close box and Alt+F4 only hide: the program lives on in the tray.
     event->ignore();
+    if (!m_tray.HostAvailable()) {
+        // Hidden without a tray icon there would be no way back: the taskbar keeps one.
+        showMinimized();
+        return;
+    }
     HideWindow();
 }
 

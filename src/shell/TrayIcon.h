@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -26,6 +27,12 @@ public:
     void Add(int iconId, int doubleClickCommand, int singleClickCommand, QMenu* menu);
     void Delete();
     bool IsAdded() const { return m_iconId != 0; }
+    // Whether the desktop has a notification area to show the icon in
+    // (tests set the answer).
+    bool HostAvailable() const {
+        return m_hostAvailable ? *m_hostAvailable : QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    void SetHostAvailable(std::optional<bool> available) { m_hostAvailable = available; }
 
     void SetIcon(const QIcon& icon);
     // Truncated to 127 characters.
@@ -50,6 +57,7 @@ private:
     int m_iconId = 0;
     int m_doubleClickCommand = 0;
     int m_singleClickCommand = 0;
+    std::optional<bool> m_hostAvailable;
 };
 
 } // namespace Orrin

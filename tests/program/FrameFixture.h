@@ -34,6 +34,7 @@ protected:
         frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
                                              settings, store, CMainFrame::AppCommands{}, &shuttingDown);
         ui.SetFrame(frame.get());
+        frame->Tray().SetHostAvailable(true); // as on a desktop with a notification area
         doc.OnNewDocument();
         frame->InitialUpdate();
     }

@@ -44,6 +44,15 @@ TEST_F(FrameFixture, TheCloseBoxHidesAndExitEnds) {
     EXPECT_TRUE(frame->isEnabled());
 }
 
+TEST_F(FrameFixture, WithoutANotificationAreaTheCloseBoxMinimizes) {
+    frame->Tray().SetHostAvailable(false);
+    frame->OpenWindow();
+    frame->close();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMinimized());
+    EXPECT_TRUE(frame->isEnabled());
+}
+
 TEST_F(FrameFixture, TheStatusClockTicksOnlyWhileTheWindowIsShown) {
     EXPECT_FALSE(frame->IsStatusClockTicking());
     frame->OpenWindow();
