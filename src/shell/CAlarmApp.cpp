@@ -76,6 +76,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
         Brask::HandOverRequest request;
         if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen)
             request = {true, m_cmdInfo.m_strFileName};
+        request.pause = m_cmdInfo.m_bPause;
         if (Brask::HandOverToRunningInstance(request)) return false;
     }
 

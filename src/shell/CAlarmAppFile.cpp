@@ -155,6 +155,10 @@ void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
     Brask::LogInOut scope("CAlarmApp::PerformHandOver");
     if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName()) && !OpenFile(request.path))
         Brask::LogPrintf("\tHand-over: %s was not opened.", request.path.c_str());
+    if (request.pause && !m_doc->IsPaused()) {
+        Brask::LogPrintf("\tHand-over: the alarms are paused, as the start asked.");
+        m_frame->OnCommand(Cmd::Pause);
+    }
     m_frame->OpenWindow();
     Brask::LogPrintf("\tHand-over: the main window is shown.");
 }

@@ -53,19 +53,22 @@ bool Offer(const QString& socketPath, const std::string& line, int timeoutMs) {
 } // namespace
 
 std::string HandOverRequest::Line() const {
-    return open ? "OPEN " + path : "SHOW";
+    return (pause ? "PAUSE " : "") + (open ? "OPEN " + path : std::string("SHOW"));
 }
 
 bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
-    if (line == "SHOW") {
+    const std::string_view kPause = "PAUSE ";
+    const bool pause = line.rfind(kPause, 0) == 0;
+    const std::string rest = pause ? line.substr(kPause.size()) : line;
+    if (rest == "SHOW") {
         request = {};
-        return true;
+    } else if (rest.rfind("OPEN /", 0) == 0) {
+        request = {true, rest.substr(5)};
+    } else {
+        return false;
     }
-    if (line.rfind("OPEN /", 0) == 0) {
-        request = {true, line.substr(5)};
-        return true;
-    }
-    return false;
+    request.pause = pause;
+    return true;
 }
 
 QString InstanceServer::Folder() {

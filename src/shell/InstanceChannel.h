@@ -7,8 +7,8 @@
 // request answers "OK" and does it; the start then ends. A file that no
 // instance has open runs in an instance of its own.
 //
-// The protocol is one line each way: "OPEN <absolute path>" or "SHOW", then
-// "OK" or "NO". Every wait is bounded; a socket nobody answers is left out,
+// The protocol is one line each way: "OPEN <absolute path>" or "SHOW" (after
+// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". Every wait is bounded; a socket nobody answers is left out,
 // and one that refuses connections (its instance died) is removed.
 
 #include <QObject>
@@ -22,8 +22,9 @@ class QLocalServer;
 namespace Brask {
 
 struct HandOverRequest {
-    bool open = false; // OPEN path, else SHOW
-    std::string path;  // absolute
+    bool open = false;  // OPEN path, else SHOW
+    std::string path;   // absolute
+    bool pause = false; // the start's pause switch: the instance pauses its alarms
     std::string Line() const;
     static bool Parse(const std::string& line, HandOverRequest& request);
 };

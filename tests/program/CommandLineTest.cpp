@@ -1,4 +1,5 @@
 #include "CMyCommandLineInfo.h"
+#include "InstanceChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -97,3 +98,20 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
 }
 
 } // namespace
+
+// What a later start hands to the running instance: one line each way.
+TEST(HandOver, RequestLinesReadBack) {
+    const Brask::HandOverRequest cases[] = {
+        {false, "", false}, {true, "/home/me/my alarms.alarm", false}, {false, "", true}, {true, "/a b", true}};
+    for (const auto& request : cases) {
+        Brask::HandOverRequest read;
+        ASSERT_TRUE(Brask::HandOverRequest::Parse(request.Line(), read)) << request.Line();
+        EXPECT_EQ(read.open, request.open);
+        EXPECT_EQ(read.path, request.path);
+        EXPECT_EQ(read.pause, request.pause);
+    }
+    EXPECT_EQ((Brask::HandOverRequest{true, "/x.alarm", true}).Line(), "PAUSE OPEN /x.alarm");
+    Brask::HandOverRequest read;
+    for (const char* bad : {"", "OPEN relative.alarm", "PAUSE", "PAUSE PAUSE SHOW", "show"})
+        EXPECT_FALSE(Brask::HandOverRequest::Parse(bad, read)) << bad;
+}

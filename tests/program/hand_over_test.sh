@@ -50,6 +50,9 @@ kill -0 "$first" || fail "the first instance ended"
 
 timeout 10 "$exe" --show || fail "a start without a file did not end by itself"
 wait_until 5 log_has 'another start asks "SHOW": taken' || fail "the start without a file was not handed over"
+timeout 10 "$exe" /pause "$work/tea.alarm" || fail "a start with /pause did not hand over and end"
+wait_until 5 log_has "another start asks \"PAUSE OPEN $work/tea.alarm\": taken" || fail "the pause switch was not handed over"
+wait_until 5 log_has "m_bDelayerPaused = 0x1" || fail "the running instance did not pause its alarms"
 
 "$exe" "$work/other.alarm" >"$work/other.out" 2>&1 &
 other=$!; pids+=("$other")
