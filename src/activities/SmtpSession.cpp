@@ -5,9 +5,11 @@
 #include "MyLog.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -109,26 +111,68 @@ bool SmtpSession::OpenSocket(const std::string& host, int port) {
     if (port == m_implicitTlsPort) {
         // The port of implicit TLS: the handshake comes before the greeting.
         m_socket->connectToHostEncrypted(name, qport);
-        if (!m_socket->waitForEncrypted(m_timeoutMs)) {
-            if (m_socket->state() == QAbstractSocket::ConnectedState ||
-                !m_socket->sslHandshakeErrors().isEmpty())
+        if (!WaitForLink(true)) {
+            if (m_failure == eNone && (m_socket->state() == QAbstractSocket::ConnectedState ||
+                                       !m_socket->sslHandshakeErrors().isEmpty()))
                 LogTlsFailure(host);
             else {
                 Brask::LogPrintf("Unable to open a socket with '%s:%u'", host.c_str(),
                                  static_cast<unsigned>(port));
-                Brask::LogPrintf("\t%s", m_socket->errorString().toStdString().c_str());
+                Brask::LogPrintf("\t%s", LinkError().c_str());
             }
             return false;
         }
         return true;
     }
     m_socket->connectToHost(name, qport);
-    if (!m_socket->waitForConnected(m_timeoutMs)) {
+    if (!WaitForLink(false)) {
         Brask::LogPrintf("Unable to open a socket with '%s:%u'", host.c_str(), static_cast<unsigned>(port));
-        Brask::LogPrintf("\t%s", m_socket->errorString().toStdString().c_str());
+        Brask::LogPrintf("\t%s", LinkError().c_str());
         return false;
     }
     return true;
+}
+
+bool SmtpSession::WaitForLink(bool encrypted) {
+    const auto linked = [this, encrypted] {
+        return encrypted ? m_socket->isEncrypted() : m_socket->state() == QAbstractSocket::ConnectedState;
+    };
+    const QDeadlineTimer deadline(m_timeoutMs);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&loop, &deadline] {
+        if (g_cancelled.load() || deadline.hasExpired()) loop.quit();
+    });
+    if (encrypted)
+        QObject::connect(m_socket.get(), &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+    else
+        QObject::connect(m_socket.get(), &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(m_socket.get(), &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
+    if (!linked() && m_socket->state() != QAbstractSocket::UnconnectedState && !g_cancelled.load()) {
+        check.start(static_cast<int>(kWaitSliceMs));
+        loop.exec();
+    }
+    if (linked()) return true;
+    if (g_cancelled.load())
+        m_failure = eCancelled;
+    else if (deadline.hasExpired())
+        m_failure = eTimedOut;
+    else
+        return false; // the socket's own error
+    m_socket->abort();
+    return false;
+}
+
+std::string SmtpSession::LinkError() const {
+    switch (m_failure) {
+    case eCancelled:
+        return "Cancelled: the program is ending.";
+    case eTimedOut:
+        return "No answer from the server within " + std::to_string((m_timeoutMs + 999) / 1000) + " seconds.";
+    default:
+        return m_socket->errorString().toStdString();
+    }
 }
 
 std::string SmtpSession::LocalName() const {
@@ -173,8 +217,11 @@ bool SmtpSession::StartTls(const std::string& host) {
         return false;
     }
     m_socket->startClientEncryption();
-    if (!m_socket->waitForEncrypted(m_timeoutMs)) {
-        LogTlsFailure(host);
+    if (!WaitForLink(true)) {
+        if (m_failure == eNone)
+            LogTlsFailure(host);
+        else
+            Brask::LogPrintf("Error: TLS with '%s' failed: %s", host.c_str(), LinkError().c_str());
         return false;
     }
     // The capabilities may change once the connection is secure (AUTH often appears only now).

@@ -72,6 +72,12 @@ private:
     // Waits for bytes to read (or written); false on a timeout, a cancel or a
     // closed connection.
     bool Wait(bool forWrite, const QDeadlineTimer& deadline);
+    // The connection, or with encrypted the TLS handshake too, within the
+    // time limit; waited for in the socket's events rather than in one
+    // blocking call, so that a cancel at exit ends it at once.
+    bool WaitForLink(bool encrypted);
+    // Why WaitForLink failed, for the log.
+    std::string LinkError() const;
     bool WriteAll(std::string_view bytes);
     void LogSocketError();
     void LogTlsFailure(const std::string& host);

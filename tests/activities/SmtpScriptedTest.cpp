@@ -3,6 +3,7 @@
 #include "CMailSMTP.h"
 #include "MailTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -283,17 +284,33 @@ TEST_F(SmtpScripted, WritingWaitsForPausesNotForTheWholeTransfer) {
 // At exit the jobs still running are cancelled: a session waiting for the
 // server ends at once instead of after its (here one minute) time limit.
 TEST_F(SmtpScripted, CancelEndsARunningSendAtOnce) {
-    MailTest::ScriptedServer server(kGreeting, {{"EHLO", ""}});
-    auto smtp = Client(server.Port(), "");
-    smtp->SetTimeoutMs(60000);
-    auto* job = CMailSendJob::StartSend(smtp, Message());
-    QSignalSpy spy(job, &CMailSendJob::finished);
-    ASSERT_TRUE(QTest::qWaitFor([&server] { return !server.Received().empty(); }, 10000));
-    EXPECT_EQ(CMailSendJob::CancelAll(10000), 0);
-    ASSERT_TRUE(spy.wait(10000));
-    EXPECT_EQ(spy.at(0).at(0).toInt(), CMail::eNoConnection);
-    EXPECT_TRUE(log.Contains("Cancelled: the program is ending.")) << log.Text();
-    EXPECT_FALSE(log.Contains("Command: 'QUIT'")) << log.Text();
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::size_t received; // lines the server has when the client waits
+    } cases[] = {
+        {"waiting for a reply", {{"EHLO", ""}}, 1},
+        {"in the TLS handshake",
+         {{"EHLO", "250-belvane.test greets you\n250 STARTTLS"}, {"STARTTLS", "220 go ahead"}},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailTest::ScriptedServer server(kGreeting, c.steps);
+        auto smtp = Client(server.Port(), "");
+        smtp->SetTimeoutMs(60000);
+        auto* job = CMailSendJob::StartSend(smtp, Message());
+        QSignalSpy spy(job, &CMailSendJob::finished);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.Received().size() >= c.received; }, 10000));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(CMailSendJob::CancelAll(10000), 0);
+        EXPECT_LT(took.elapsed(), 5000); // not the minute of the time limit
+        ASSERT_TRUE(spy.wait(10000));
+        EXPECT_NE(spy.at(0).at(0).toInt(), CMail::eSent);
+        EXPECT_TRUE(log.Contains("Cancelled: the program is ending.")) << log.Text();
+        EXPECT_FALSE(log.Contains("Command: 'QUIT'")) << log.Text();
+    }
     // With none left to cancel, the next send goes ahead.
     MailTest::ScriptedServer next(kGreeting, Concat({{"EHLO", kEhloPlain}}, kMessage));
     EXPECT_EQ(MailTest::SendAsync(Client(next.Port(), ""), Message()), CMail::eSent);
