@@ -356,8 +356,8 @@ int CAlarmApp::ExitInstance(int loopResult) {
     Brask::LogInOut scope("CAlarmApp::ExitInstance");
     m_store->SetRunBefore(true);
     // A mail on its way is let finish rather than cut off mid-conversation.
-    // Beyond that wait it is cancelled, so that no worker outlives the
-    // program's static objects; one stuck in a connect or TLS handshake may.
+    // Beyond that wait it is cancelled (a send checks for that at every wait),
+    // so that no worker outlives the program's static objects.
     if (!Orrin::CMailSendJob::WaitForAll(kMailAtExitWaitMs)) {
         Brask::LogPrintf("CAlarmApp::ExitInstance(): cancelling %d mail(s) still being sent.",
                          Orrin::CMailSendJob::Running());
