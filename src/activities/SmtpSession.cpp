@@ -156,10 +156,10 @@ bool SmtpSession::WaitForLink(bool encrypted) {
     if (linked()) return true;
     if (g_cancelled.load())
         m_failure = eCancelled;
-    else if (deadline.hasExpired())
-        m_failure = eTimedOut;
+    else if (m_socket->state() == QAbstractSocket::UnconnectedState || !deadline.hasExpired())
+        return false; // the socket's own error (it ended the attempt), which the caller logs
     else
-        return false; // the socket's own error
+        m_failure = eTimedOut;
     m_socket->abort();
     return false;
 }

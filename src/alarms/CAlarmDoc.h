@@ -53,9 +53,9 @@ public:
     // The framework's open: OnOpenDocument, then the path.
     [[nodiscard]] bool OpenDocument(const std::string& path);
     [[nodiscard]] bool OnOpenDocument(const std::string& path);
-    // The last open failed on the file's content (an alarm file it could not
-    // read as one, an older file that did not parse), not on a missing or
-    // unreadable file: at start-up the program then ends.
+    // The last open failed on the file itself (an alarm file it could not
+    // open or read as one, an older file that did not parse), not because
+    // it is missing: at start-up the program then ends.
     bool OpenFoundDamage() const { return m_openFoundDamage; }
     [[nodiscard]] bool OnSaveDocument(const std::string& path);
     void DeleteContents();

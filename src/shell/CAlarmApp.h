@@ -84,6 +84,8 @@ private:
     // the cancelled ones to end.
     static constexpr int kMailAtExitWaitMs = 5000;
     static constexpr int kMailCancelWaitMs = 1000;
+    // A hand-over that comes while a question is open tries again this much later.
+    static constexpr int kHandOverRetryMs = 200;
     void OnTimerReadable();
     bool HoldRestart() const;
     void ShowStartupWindow(bool chosenByUser);

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -153,12 +154,18 @@ bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) const {
 
 void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
     Brask::LogInOut scope("CAlarmApp::PerformHandOver");
-    if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName()) && !OpenFile(request.path))
-        Brask::LogPrintf("\tHand-over: %s was not opened.", request.path.c_str());
+    if (HoldRestart()) {
+        // Not inside the document's own work (a question is open): once it is done.
+        QTimer::singleShot(kHandOverRetryMs, this, [this, request] { PerformHandOver(request); });
+        return;
+    }
+    // Paused first, so that a file opened now fires nothing.
     if (request.pause && !m_doc->IsPaused()) {
         Brask::LogPrintf("\tHand-over: the alarms are paused, as the start asked.");
         m_frame->OnCommand(Cmd::Pause);
     }
+    if (request.open && Canonical(request.path) != Canonical(m_doc->GetPathName()) && !OpenFile(request.path))
+        Brask::LogPrintf("\tHand-over: %s was not opened.", request.path.c_str());
     m_frame->OpenWindow();
     Brask::LogPrintf("\tHand-over: the main window is shown.");
 }

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 CLogDialog::CLogDialog(Orrin::LogWindow& body, QWidget* parent)
-    : QDialog(parent), m_body(body), m_text(new Orrin::CSuperRichEditCtrl(0, this)) {
+    : QDialog(parent), m_body(body), m_text(new Orrin::CSuperRichEditCtrl(Menu::Rtf, this)) {
     setObjectName(QStringLiteral("logWindow"));
     setWindowTitle(QStringLiteral("Log"));
     m_text->setObjectName(QStringLiteral("logText"));

@@ -191,6 +191,11 @@ void CMainFrame::OpenWindow() {
 }
 
 void CMainFrame::HideWindow() {
+    if (!m_tray.HostAvailable()) {
+        // Hidden without a tray icon there would be no way back: the taskbar keeps one.
+        showMinimized();
+        return;
+    }
     setEnabled(false);
     hide();
 }
@@ -204,11 +209,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     // The close box and Alt+F4 only hide: the program lives on in the tray.
     event->ignore();
-    if (!m_tray.HostAvailable()) {
-        // Hidden without a tray icon there would be no way back: the taskbar keeps one.
-        showMinimized();
-        return;
-    }
     HideWindow();
 }
 
@@ -277,7 +277,10 @@ void CMainFrame::OnComputerResumed() {
 bool CMainFrame::OnQueryEndSession() {
     Brask::LogInOut scope("CMainFrame::OnQueryEndSession");
     if (m_shuttingDown) *m_shuttingDown = true;
-    return m_doc.QueryEndSession();
+    const bool canEnd = m_doc.QueryEndSession();
+    // Refused: the session goes on, and so does the usual close box.
+    if (!canEnd && m_shuttingDown) *m_shuttingDown = false;
+    return canEnd;
 }
 
 void CMainFrame::OnEndSession(bool ending) {

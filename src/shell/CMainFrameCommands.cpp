@@ -300,6 +300,8 @@ bool CMainFrame::HandleFrameCommand(int id) {
         return true;
     case Cmd::About: {
         CAboutDialog about(m_context.prompter, isVisible() ? this : nullptr);
+        // Modal to the main window only: an event window that comes meanwhile stays usable.
+        about.setWindowModality(Qt::WindowModal);
         about.exec();
         return true;
     }

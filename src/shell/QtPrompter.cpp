@@ -116,6 +116,9 @@ std::string QtPrompter::AskOpenPath(const std::string& startPath) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("alarm"));
+    // It holds no alarm check back, so it blocks only the main window: an
+    // event window that comes meanwhile stays usable.
+    dialog.setWindowModality(Qt::WindowModal);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     Ended();
     return accepted ? dialog.selectedFiles().front().toStdString() : std::string();

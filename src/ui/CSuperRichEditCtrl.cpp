@@ -35,10 +35,12 @@ bool DefaultOpen(const QUrl& url) {
 }
 
 bool DefaultChooseFont(QFont& font, QWidget* parent) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok) font = chosen;
-    return ok;
+    // Modal to its own window only: an event window that comes meanwhile stays usable.
+    QFontDialog dialog(font, parent);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = dialog.selectedFont();
+    return true;
 }
 
 } // namespace

@@ -66,9 +66,16 @@ void ScriptedServer::SendToAll(const std::string& line) {
             socket->write(QByteArray::fromStdString(line + "\r\n"));
 }
 
+qint64 ScriptedServer::Unread() const {
+    qint64 unread = 0;
+    for (const QPointer<QTcpSocket>& socket : m_sockets)
+        if (socket) unread += socket->bytesAvailable();
+    return unread;
+}
+
 void ScriptedServer::Serve(QTcpSocket* socket) {
     qint64 budget = m_paceBytes;
-    while (socket->canReadLine()) {
+    while (!m_deaf && socket->canReadLine()) {
         if (m_inData && m_paceBytes > 0 && (m_paceMs == 0 || budget <= 0)) return;
         std::string line = socket->readLine().toStdString();
         budget -= static_cast<qint64>(line.size());
@@ -88,6 +95,7 @@ void ScriptedServer::Answer(QTcpSocket* socket, const Step& step) {
         }
         socket->write(QByteArray::fromStdString(reply + "\r\n"));
     }
+    if (step.deaf) m_deaf = true;
     if (step.close) {
         socket->flush();
         socket->disconnectFromHost();

@@ -41,6 +41,7 @@ struct Step {
     std::string expect;
     std::string reply;  // CR LF is added to every line; empty: no reply
     bool close = false; // close the connection after the reply
+    bool deaf = false;  // after the reply read nothing more (a TLS handshake that never ends)
 };
 
 // Plays a script with each client on 127.0.0.1 and records what it got.
@@ -55,6 +56,8 @@ public:
     // Where the client left the script ("" when it followed it to the end).
     const std::string& Mismatch() const { return m_mismatch; }
     bool Finished() const { return m_step == m_steps.size(); }
+    // Bytes the clients sent that the server has not read (after a deaf step).
+    qint64 Unread() const;
     // Sends this line (CR LF added) to every client still connected.
     void SendToAll(const std::string& line);
     // Reads the message data slowly: at most bytes every ms; with ms 0 it
@@ -75,6 +78,7 @@ private:
     std::vector<QPointer<QTcpSocket>> m_sockets;
     std::size_t m_step = 0;
     bool m_inData = false;
+    bool m_deaf = false;
     int m_connections = 0;
     std::vector<std::string> m_received;
     std::string m_data;

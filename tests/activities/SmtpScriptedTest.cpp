@@ -287,12 +287,14 @@ TEST_F(SmtpScripted, CancelEndsARunningSendAtOnce) {
     const struct {
         const char* name;
         std::vector<Step> steps;
-        std::size_t received; // lines the server has when the client waits
+        bool handshake;      // the client waits in the TLS handshake, else for a reply
+        const char* logged;
     } cases[] = {
-        {"waiting for a reply", {{"EHLO", ""}}, 1},
+        {"waiting for a reply", {{"EHLO", ""}}, false, "Cancelled: the program is ending."},
         {"in the TLS handshake",
-         {{"EHLO", "250-belvane.test greets you\n250 STARTTLS"}, {"STARTTLS", "220 go ahead"}},
-         2},
+         {{"EHLO", "250-belvane.test greets you\n250 STARTTLS"}, {"STARTTLS", "220 go ahead", false, true}},
+         true,
+         "Error: TLS with '127.0.0.1' failed: Cancelled: the program is ending."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,14 +303,16 @@ TEST_F(SmtpScripted, CancelEndsARunningSendAtOnce) {
         smtp->SetTimeoutMs(60000);
         auto* job = CMailSendJob::StartSend(smtp, Message());
         QSignalSpy spy(job, &CMailSendJob::finished);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.Received().size() >= c.received; }, 10000));
+        // The client waits: its EHLO came, or its first handshake bytes.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return c.handshake ? server.Unread() > 0 : !server.Received().empty(); }, 10000));
         QElapsedTimer took;
         took.start();
         EXPECT_EQ(CMailSendJob::CancelAll(10000), 0);
         EXPECT_LT(took.elapsed(), 5000); // not the minute of the time limit
         ASSERT_TRUE(spy.wait(10000));
         EXPECT_NE(spy.at(0).at(0).toInt(), CMail::eSent);
-        EXPECT_TRUE(log.Contains("Cancelled: the program is ending.")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
         EXPECT_FALSE(log.Contains("Command: 'QUIT'")) << log.Text();
     }
     // With none left to cancel, the next send goes ahead.

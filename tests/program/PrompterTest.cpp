@@ -11,17 +11,19 @@ namespace {
 // Closes the first modal dialog that opens, after noting whether the
 // prompter counted it as a question.
 void AnswerNextDialog(const Orrin::QtPrompter& prompter, bool& askingWhileOpen) {
-    // The timer fires in the dialog's own loop, once it shows.
-    QTimer::singleShot(0, [&prompter, &askingWhileOpen] {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &prompter, &askingWhileOpen] {
         QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) return; // not shown yet
         askingWhileOpen = prompter.IsAsking();
         // Its questions stay above the always-on-top event windows.
         if (askingWhileOpen) {
             EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         }
         dialog->close();
+        poll->deleteLater();
     });
+    poll->start(10);
 }
 
 // The alarm check waits only while a question of the document's work is

@@ -125,6 +125,8 @@ wait_until 10 xdotool search --onlyvisible --name "^Belvane\$" >/dev/null || fai
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^Belvane\$" | head -1)" 2>/dev/null || true
 xdotool key Return
 wait_until 10 bash -c "! kill -0 $damaged 2>/dev/null" || fail "the program went on after a damaged file"
+rc=0; wait "$damaged" || rc=$?
+((rc == 1)) || fail "the program ended with $rc after a damaged file (1 expected)"
 [[ "$(cat "$work/damaged.alarm")" == '<document_belvane version="10"><alarms><alarm' ]] || fail "the damaged file was changed"
 
 # The end of the session (here a termination signal) ends the program even
@@ -137,4 +139,5 @@ main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 kill -TERM "$app"
 wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "a termination signal did not end the program with its window shown"
+wait "$app" || fail "the program ended with an error on a termination signal"
 echo "1 passed, 0 failed"

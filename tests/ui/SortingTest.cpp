@@ -150,18 +150,22 @@ TEST_F(Sorting, AddedAlarmsGoToTheirSortedPlaceAndAreSelected) {
 // A whole file fills the list in one reset, not a row (and a toolbar
 // refresh) at a time; equal alarms keep the file's order.
 TEST_F(Sorting, FillingIsOneResetAndEqualAlarmsKeepTheFileOrder) {
-    const CAlarm& second = AddAlarm("twin", "2024-05-07 11:00");
-    AddAlarm("Alpha", "2024-05-07 12:00");
-    const CAlarm& first = AddAlarm("twin", "2024-05-07 10:00");
+    // Enough equal rows that an unstable sort would reorder them.
+    std::vector<const CAlarm*> twins;
+    for (int i = 0; i < 40; ++i) {
+        twins.push_back(&AddAlarm("twin", i % 2 ? "2024-05-07 11:00" : "2024-05-07 10:00"));
+        if (i == 20) AddAlarm("Alpha", "2024-05-07 12:00");
+    }
     MakeViews();
     QSignalSpy inserted(&alarms->Model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&alarms->Model(), &QAbstractItemModel::modelReset);
     alarms->OnInitialUpdate();
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_EQ(reset.count(), 1);
-    EXPECT_EQ(Names(*alarms), (Names_{"Alpha", "twin", "twin"}));
-    EXPECT_EQ(alarms->Model().Find(&second), 1);
-    EXPECT_EQ(alarms->Model().Find(&first), 2);
+    ASSERT_EQ(alarms->Model().rowCount(), 41);
+    EXPECT_EQ(Names(*alarms).front(), "Alpha");
+    for (std::size_t i = 0; i < twins.size(); ++i)
+        EXPECT_EQ(alarms->Model().Find(twins[i]), static_cast<int>(i) + 1);
 }
 
 TEST_F(Sorting, TemplatesAreInNameOrder) {
