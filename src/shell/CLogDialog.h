@@ -1,7 +1,7 @@
 #pragma once
 // The log window (View > Log): the lines event activities reported, read-only
-// rich text (small time stamps, web addresses as links), with "Erase" and "Close". Opening or hiding it tells the body the user has
-// seen them, which clears the tray's log-dirty clock.
+// rich text (small time stamps, web addresses as links), with "Erase" and "Close". Opening or hiding it tells
+// the body the user has seen them, which clears the tray's log-dirty clock.
 
 #include <QDialog>
 

@@ -8,8 +8,8 @@
 // instance has open runs in an instance of its own.
 //
 // The protocol is one line each way: "OPEN <absolute path>" or "SHOW" (after
-// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". Every wait is bounded; a socket nobody answers is left out,
-// and one that refuses connections (its instance died) is removed.
+// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". Every wait is bounded; a socket
+// nobody answers is left out, and one that refuses connections (its instance died) is removed.
 
 #include <QObject>
 #include <QString>

@@ -88,6 +88,11 @@ bool AlarmListModel::Before(const CAlarm& a, const CAlarm& b) const {
     return m_ascending ? c < 0 : c > 0;
 }
 
+void AlarmListModel::SortRows(std::vector<CAlarm*>& rows) const {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const CAlarm* a, const CAlarm* b) { return Before(*a, *b); });
+}
+
 int AlarmListModel::Insert(CAlarm* alarm) {
     // The first row that the new alarm sorts before; equal rows stay in front.
     const auto at =
@@ -113,7 +118,7 @@ void AlarmListModel::Clear() {
 }
 
 void AlarmListModel::Reset(std::vector<CAlarm*> rows) {
-    std::stable_sort(rows.begin(), rows.end(), [this](const CAlarm* a, const CAlarm* b) { return Before(*a, *b); });
+    SortRows(rows);
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
@@ -138,8 +143,7 @@ void AlarmListModel::Sort(int column, bool ascending) {
     m_ascending = ascending;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<CAlarm*> before = m_rows;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const CAlarm* a, const CAlarm* b) { return Before(*a, *b); });
+    SortRows(m_rows);
     // Selection and focus follow their alarms.
     QModelIndexList from, to;
     for (const QModelIndex& old : persistentIndexList()) {

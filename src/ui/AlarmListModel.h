@@ -63,6 +63,8 @@ public:
 
 private:
     bool Before(const CAlarm& a, const CAlarm& b) const;
+    // By the sort column; equal rows keep their order.
+    void SortRows(std::vector<CAlarm*>& rows) const;
 
     int m_columns;
     std::vector<CAlarm*> m_rows;

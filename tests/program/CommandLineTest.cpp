@@ -101,8 +101,10 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
 
 // What a later start hands to the running instance: one line each way.
 TEST(HandOver, RequestLinesReadBack) {
-    const Brask::HandOverRequest cases[] = {
-        {false, "", false}, {true, "/home/me/my alarms.alarm", false}, {false, "", true}, {true, "/a b", true}};
+    const Brask::HandOverRequest cases[] = {{false, "", false},
+                                            {true, "/home/me/my alarms.alarm", false},
+                                            {false, "", true},
+                                            {true, "/a b", true}};
     for (const auto& request : cases) {
         Brask::HandOverRequest read;
         ASSERT_TRUE(Brask::HandOverRequest::Parse(request.Line(), read)) << request.Line();
