@@ -8,12 +8,17 @@
 #                   window hidden (goal <= 2)
 #   event latency   from an alarm's due second to its event handled (the program's
 #                   report) and to its event window on screen (goal < 100 ms)
+#   against a bare Qt tray program (bench/tray), started the same way: the time from
+#                   the start to the icon docked in the tray as another program sees it,
+#                   and the resident memory with the window shown once (goal: at most
+#                   1.5 times the bare program's, minimum of interleaved starts)
 # Usage: bench/program_bench.sh [BUILD_DIR]   (default build; run scripts/run.sh or a build first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 exe="$build/src/app/belvane"
-[[ -x "$exe" && -x "$build/bench/alarms/make_alarm_file" ]] || { echo "build first: $exe" >&2; exit 1; }
+bare="$build/bench/tray/bare_tray"
+[[ -x "$exe" && -x "$build/bench/alarms/make_alarm_file" && -x "$bare" ]] || { echo "build first: $exe" >&2; exit 1; }
 
 work="$(mktemp -d)"
 pids=()
@@ -50,6 +55,49 @@ mkdir -p "$XDG_CONFIG_HOME/Kestrune" && printf '[General]\nRunBefore=1\n' >"$XDG
 
 ms_since() { echo $(((10#$(head -1 "$2") - $1) / 1000000)); }
 cpu_ms() { echo $((10#$(sed -n 2p "$1") / 1000000)); }
+
+# From the start of a process to its icon inside the tray's panel window, seen from
+# outside with xwininfo (polled every few milliseconds); leaves the milliseconds
+# in $dock_ms and the process's ID in $docked.
+panel=$(xdotool search --classname '^panel$' | head -1)
+docked_in_tray() { xwininfo -tree -id "$panel" 2>/dev/null | grep -q "(\"$1\" "; }
+start_to_dock() {
+  local class="$1" start
+  shift
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 &
+  docked=$!
+  for _ in $(seq 2000); do docked_in_tray "$class" && break; sleep 0.002; done
+  dock_ms=$((($(date +%s%N) - start) / 1000000))
+}
+stop_docked() {
+  kill "$docked" 2>/dev/null || true
+  wait "$docked" 2>/dev/null || true
+  for _ in $(seq 200); do docked_in_tray "$1" || break; sleep 0.01; done
+}
+rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
+
+echo "== start to docked icon against a bare Qt tray program (1,000 alarms; interleaved, minimum of 5) =="
+best_app=999999 best_bare=999999
+for run in 1 2 3 4 5; do
+  start_to_dock bare_tray "$bare"; ms=$dock_ms; stop_docked bare_tray
+  ((ms < best_bare)) && best_bare=$ms
+  start_to_dock belvane "$exe" "$work/many.alarm"; app_ms=$dock_ms; stop_docked belvane
+  ((app_ms < best_app)) && best_app=$app_ms
+  echo "run $run: bare $ms ms, belvane $app_ms ms"
+done
+echo "minimum: bare $best_bare ms, belvane $best_app ms, ratio $(awk -v a="$best_app" -v b="$best_bare" 'BEGIN {printf "%.2f", a / b}') (goal <= 1.5)"
+best_app=999999999 best_bare=999999999
+for run in 1 2 3; do
+  start_to_dock bare_tray "$bare"; sleep 2
+  kb=$(rss_kb "$docked"); stop_docked bare_tray
+  ((kb < best_bare)) && best_bare=$kb
+  start_to_dock belvane "$exe" --show "$work/many.alarm"; sleep 2
+  app_kb=$(rss_kb "$docked"); stop_docked belvane
+  ((app_kb < best_app)) && best_app=$app_kb
+done
+echo "resident memory, window shown once (minimum of 3): bare $best_bare kB, belvane $best_app kB," \
+  "ratio $(awk -v a="$best_app" -v b="$best_bare" 'BEGIN {printf "%.2f", a / b}') (goal <= 1.5)"
 
 echo "== start to tray, 1,000 alarms (5 starts; on a busy machine the processor time is the steadier figure) =="
 for run in 1 2 3 4 5; do
