@@ -6,6 +6,7 @@
 
 #include "CAlarm.h"
 #include "CSuperRichEditCtrl.h"
+#include "CountBox.h"
 #include "EventDlgControls.h"
 #include "EventDlgTexts.h"
 #include "LogWindow.h"
@@ -36,9 +37,9 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                          Qt::WindowStaysOnTopHint;
 
-// The framework's messages for a number the user typed.
-const UserMessage kNotANumber{-4, "Please enter an integer.", MessageIcon::Warning};
-const UserMessage kOutOfRange{-5, "Please enter an integer between 1 and 10000.", MessageIcon::Warning};
+// The snooze count's range.
+constexpr int kMinSnooze = 1;
+constexpr int kMaxSnooze = 10000;
 
 // The units the window offers: string, text, unit.
 struct UnitItem {
@@ -114,7 +115,7 @@ void CEventDlg::CreateControls() {
     m_message = new Orrin::CSuperRichEditCtrl(Menu::Rtf, this);
     place(m_message, Message);
     m_snoozeLabel = label(QStringLiteral("&Snooze:"), SnoozeLabel);
-    m_count = new SnoozeCountBox(this);
+    m_count = new Orrin::CountBox(kMinSnooze, kMaxSnooze, this);
     place(m_count, SnoozeCount);
     m_snoozeLabel->setBuddy(m_count);
     m_unit = new QComboBox(this);
@@ -144,7 +145,7 @@ void CEventDlg::CreateControls() {
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(m_count, &SnoozeCountBox::changed, this, &CEventDlg::UpdateNextSnoozeText);
+    connect(m_count, &Orrin::CountBox::changed, this, &CEventDlg::UpdateNextSnoozeText);
     connect(m_unit, &QComboBox::currentIndexChanged, this, &CEventDlg::UpdateNextSnoozeText);
     connect(m_snoozeButton, &QPushButton::clicked, this, &CEventDlg::OnOK);
     connect(m_offButton, &QPushButton::clicked, this, &CEventDlg::OnCancel);
@@ -215,15 +216,13 @@ void CEventDlg::PushTexts() {
 }
 
 bool CEventDlg::ReadControls() {
-    int count = 0;
-    if (!EventDlgTexts::ParseCount(m_count->Text(), &count) || count < SnoozeCountBox::kMin ||
-        count > SnoozeCountBox::kMax) {
-        const bool number = EventDlgTexts::ParseCount(m_count->Text(), &count);
-        if (m_services.messages) m_services.messages->Show(number ? kOutOfRange : kNotANumber);
-        m_count->selectAll();
+    UserMessage failure{};
+    const std::optional<int> count = m_count->Read(&failure);
+    if (!count) {
+        if (m_services.messages) m_services.messages->Show(failure);
         return false;
     }
-    m_snoozeMagnitude = count;
+    m_snoozeMagnitude = *count;
     // No selection keeps the unit.
     if (m_unit->currentIndex() >= 0)
         m_snoozeUnit = static_cast<Interval::EInterval>(m_unit->currentData().toInt());
@@ -232,8 +231,8 @@ bool CEventDlg::ReadControls() {
 
 void CEventDlg::UpdateNextSnoozeText() {
     if (!m_nextSnooze || m_destroyed) return;
-    int count = 0;
-    if (!EventDlgTexts::ParseCount(m_count->Text(), &count) || count == 0) {
+    const std::optional<int> count = m_count->Number();
+    if (!count || *count == 0) {
         // Only the stored text: the label keeps what it showed.
         m_nextSnoozeText.clear();
         return;
@@ -325,9 +324,7 @@ void CEventDlg::SnoozeOrDismiss() {
     }
     // The session is ending: no question about a count being typed, the last valid one counts.
     Brask::LogInOut scope("CEventDlg::OnOK");
-    int count = 0;
-    if (EventDlgTexts::ParseCount(m_count->Text(), &count) && count >= SnoozeCountBox::kMin &&
-        count <= SnoozeCountBox::kMax)
+    if (const std::optional<int> count = m_count->Number(); count && *count >= kMinSnooze && *count <= kMaxSnooze)
         ReadControls();
     if (m_alarm.run.snooze_click) RunApplication();
     Destroy(true);

@@ -28,10 +28,10 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class SnoozeCountBox;
 namespace Orrin {
+class CountBox;
 class CSuperRichEditCtrl;
-}
+} // namespace Orrin
 
 class CEventDlg final : public QDialog {
     Q_OBJECT
@@ -164,7 +164,7 @@ private:
     QTimer m_buttonTimer; // 1002
 
     QLabel* m_snoozeLabel = nullptr;
-    SnoozeCountBox* m_count = nullptr;
+    Orrin::CountBox* m_count = nullptr;
     QComboBox* m_unit = nullptr;
     QLabel* m_eventTime = nullptr;
     Orrin::CSuperRichEditCtrl* m_message = nullptr;

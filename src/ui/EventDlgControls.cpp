@@ -1,53 +1,10 @@
 #include "EventDlgControls.h"
 
-#include "EventDlgTexts.h"
-
 #include <QApplication>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QStyle>
-
-#include <algorithm>
-
-SnoozeCountBox::SnoozeCountBox(QWidget* parent) : QAbstractSpinBox(parent) {
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setAccelerated(true);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SnoozeCountBox::changed);
-}
-
-QString SnoozeCountBox::Text() const {
-    return lineEdit()->text();
-}
-
-void SnoozeCountBox::SetValue(int value) {
-    lineEdit()->setText(QString::number(value));
-}
-
-void SnoozeCountBox::stepBy(int steps) {
-    int value = 0;
-    EventDlgTexts::ParseCount(Text(), &value);
-    const long long next = static_cast<long long>(value) + steps;
-    SetValue(static_cast<int>(std::clamp<long long>(next, kMin, kMax)));
-    lineEdit()->selectAll();
-}
-
-QValidator::State SnoozeCountBox::validate(QString& input, int&) const {
-    // Digits with an optional sign; nine digits at most, so the number always fits.
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d{0,9}\\s*$"));
-    return number.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
-}
-
-QAbstractSpinBox::StepEnabled SnoozeCountBox::stepEnabled() const {
-    int value = 0;
-    if (!EventDlgTexts::ParseCount(Text(), &value)) return StepUpEnabled;
-    StepEnabled enabled = StepNone;
-    if (value < kMax) enabled |= StepUpEnabled;
-    if (value > kMin) enabled |= StepDownEnabled;
-    return enabled;
-}
 
 namespace EventDlgIcons {
 

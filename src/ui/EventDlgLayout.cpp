@@ -1,7 +1,5 @@
 #include "EventDlgLayout.h"
 
-#include <QFontMetrics>
-
 namespace EventDlgLayout {
 
 namespace {
@@ -76,13 +74,6 @@ constexpr std::array<const char*, kControlCount> kNames{
     "snoozeLabel", "snoozeCount", "snoozeSpin", "snoozeUnit",   "eventTime", "message",        "nextSnooze",
     "mediaButton", "editButton",  "runButton",  "snoozeButton", "offButton", "nextEventLabel", "nextEvent"};
 
-// MulDiv: the product divided, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 } // namespace
 
 const Layout& ForSize(CAlarm::ESize size) {
@@ -100,25 +91,6 @@ const Layout& ForSize(CAlarm::ESize size) {
 
 const char* ObjectName(Control control) {
     return kNames.at(static_cast<std::size_t>(control));
-}
-
-QRect DialogUnits::ToPixels(const QRect& units) const {
-    const int left = MulDiv(units.x(), baseX, 4);
-    const int top = MulDiv(units.y(), baseY, 8);
-    const int right = MulDiv(units.x() + units.width(), baseX, 4);
-    const int bottom = MulDiv(units.y() + units.height(), baseY, 8);
-    return {left, top, right - left, bottom - top};
-}
-
-QSize DialogUnits::ToPixels(const QSize& units) const {
-    return {MulDiv(units.width(), baseX, 4), MulDiv(units.height(), baseY, 8)};
-}
-
-DialogUnits UnitsOf(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(letters / 26 + 1) / 2, metrics.height()};
 }
 
 } // namespace EventDlgLayout

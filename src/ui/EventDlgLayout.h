@@ -1,13 +1,11 @@
 #pragma once
 // The four layouts of the event window (tiny, small, medium, large) as the
-// original dialog templates give them, in dialog units, and their conversion
-// to pixels. Dialog units follow the dialog's font: a horizontal unit is a
-// quarter of the font's average character width, a vertical unit an eighth of
-// its character height, so the window grows with the user's font.
+// original dialog templates give them, in dialog units (DialogUnits.h), so
+// the window grows with the user's font.
 
 #include "CAlarm.h"
+#include "DialogUnits.h"
 
-#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -46,18 +44,7 @@ const Layout& ForSize(CAlarm::ESize size);
 // The object name each control has in the window (for tests and style sheets).
 const char* ObjectName(Control control);
 
-struct DialogUnits {
-    int baseX = 0; // average character width in pixels
-    int baseY = 0; // character height in pixels
-
-    // The four edges are converted each, as MapDialogRect does, so adjacent
-    // controls stay adjacent after rounding.
-    QRect ToPixels(const QRect& units) const;
-    QSize ToPixels(const QSize& units) const;
-};
-
-// The units of a font: the average width of the 52 Latin letters, rounded,
-// and the font's height.
-DialogUnits UnitsOf(const QFont& font);
+using Orrin::DialogUnits;
+using Orrin::UnitsOf;
 
 } // namespace EventDlgLayout

@@ -21,11 +21,4 @@ int SecondsToHalfMinute(int second) {
     return seconds == 0 ? 60 : seconds;
 }
 
-bool ParseCount(const QString& text, int* value) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok, 10);
-    if (ok) *value = n;
-    return ok;
-}
-
 } // namespace EventDlgTexts

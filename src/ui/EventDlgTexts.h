@@ -23,9 +23,4 @@ COleDateTime NextSnoozeTime(const COleDateTime& now, const Interval& interval);
 // second 30 exactly, a whole minute.
 int SecondsToHalfMinute(int second);
 
-// The snooze count as the edit box holds it, read as a signed decimal
-// number the way a dialog reads an integer: leading and trailing blanks are
-// allowed; empty or other text gives nothing.
-bool ParseCount(const QString& text, int* value);
-
 } // namespace EventDlgTexts

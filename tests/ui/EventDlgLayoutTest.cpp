@@ -16,27 +16,6 @@ using namespace EventDlgLayout;
 
 namespace {
 
-TEST(EventDlgUnits, ConvertEdgesAsDialogUnitsDo) {
-    // MS Sans Serif 8 at 96 dpi: 6 x 13 pixels per character.
-    const DialogUnits units{6, 13};
-    EXPECT_EQ(units.ToPixels(QSize(216, 153)), QSize(324, 249));
-    EXPECT_EQ(units.ToPixels(QRect(8, 92, 36, 8)), QRect(12, 150, 54, 13));
-    // Both edges are rounded, so the width is the difference: 55 -> 82.5 -> 83, 66 -> 99.
-    EXPECT_EQ(units.ToPixels(QRect(55, 36, 11, 14)), QRect(83, 59, 16, 22));
-}
-
-TEST(EventDlgUnits, ComeFromTheFontsAverageWidthAndHeight) {
-    QFont font;
-    font.setPixelSize(20);
-    const DialogUnits units = UnitsOf(font);
-    const QFontMetrics metrics(font);
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    EXPECT_EQ(units.baseX, (letters / 26 + 1) / 2);
-    EXPECT_EQ(units.baseY, metrics.height());
-    EXPECT_GT(units.baseX, 4);
-}
-
 TEST(EventDlgLayouts, SizeSettingsChooseTheirTemplates) {
     EXPECT_EQ(ForSize(CAlarm::SizeTiny).templateId, 2238);
     EXPECT_EQ(ForSize(CAlarm::SizeSmall).templateId, 2237);

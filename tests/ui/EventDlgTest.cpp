@@ -78,16 +78,6 @@ TEST(EventDlgTexts, NextSnoozeIsRoundedToTheMinute) {
     }
 }
 
-TEST(EventDlgTexts, CountsReadLikeADialogsInteger) {
-    int n = -1;
-    EXPECT_TRUE(EventDlgTexts::ParseCount(QStringLiteral(" 15 "), &n));
-    EXPECT_EQ(n, 15);
-    EXPECT_TRUE(EventDlgTexts::ParseCount(QStringLiteral("-3"), &n));
-    EXPECT_EQ(n, -3);
-    EXPECT_FALSE(EventDlgTexts::ParseCount(QString(), &n));
-    EXPECT_FALSE(EventDlgTexts::ParseCount(QStringLiteral("1x"), &n));
-}
-
 // ---- the window's texts and timers
 
 TEST_F(EventDlgTest, ShowsTheEventTheMessageAndTheNextEvent) {
