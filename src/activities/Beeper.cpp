@@ -2,7 +2,6 @@
 
 #include "MyLog.h"
 
-#include <QApplication>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
@@ -49,7 +48,7 @@ QByteArray MakeSineTone(unsigned frequencyHz, unsigned durationMs, int sampleRat
     return bytes;
 }
 
-Beeper::Beeper(QObject* parent) : QObject(parent), m_bell([] { QApplication::beep(); }) {}
+Beeper::Beeper(QObject* parent) : QObject(parent) {}
 
 Beeper::~Beeper() {
     if (m_sink) m_sink->stop();

@@ -41,7 +41,8 @@ public:
     Beeper(const Beeper&) = delete;
     Beeper& operator=(const Beeper&) = delete;
 
-    // What rings when there is no audio output; QApplication::beep by default.
+    // What rings when there is no audio output: the program passes in the
+    // desktop's bell; without one, nothing rings.
     void SetBell(std::function<void()> bell) { m_bell = std::move(bell); }
 
     // Starts the tone (a running one is cut short) and returns at once.
@@ -56,7 +57,7 @@ signals:
 private:
     void Done();
 
-    std::function<void()> m_bell;
+    std::function<void()> m_bell = [] {};
     std::unique_ptr<QAudioSink> m_sink;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QTimer> m_guard;

@@ -80,9 +80,8 @@ bool DesktopSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
     auto idle = std::find_if(m_beepers.begin(), m_beepers.end(),
                              [](const std::unique_ptr<Orrin::Beeper>& beeper) { return !beeper->IsBeeping(); });
     if (idle == m_beepers.end()) {
+        // No bell of its own: the window rings the bell itself when the tone cannot play, and logs it.
         auto beeper = std::make_unique<Orrin::Beeper>();
-        // The window rings the bell itself when the tone cannot play, and logs it.
-        beeper->SetBell([] {});
         idle = m_beepers.insert(m_beepers.end(), std::move(beeper));
     }
     return (*idle)->Beep(frequencyHz, durationMs) != Orrin::Beeper::EResult::bell;

@@ -8,7 +8,7 @@
 #include "MySpeech.h"
 #include "PlayMedia.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -36,7 +36,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return Usage();
     QTimer::singleShot(20000, &app, [] {
