@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyxml2-dev libical-dev
   clang-14 libclang-rt-14-dev
-  qt6-base-dev qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio pulseaudio-utils sox qt6-speech-flite-plugin

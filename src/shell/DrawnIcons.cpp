@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 #include <functional>
 
@@ -246,27 +247,15 @@ const char* ThemeName(int command) {
 } // namespace
 
 QIcon AppIcon() {
+    // The same drawing as the icon the desktop shows for the program.
+    QSvgRenderer svg(QStringLiteral(":/data/icons/com.kestrune.Belvane.svg"));
     QIcon icon;
+    if (!svg.isValid()) return icon;
     for (const int size : {16, 24, 32, 48, 64, 128}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 128.0, size / 128.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
-        p.drawPie(QRectF(-12, -16, 60, 60), 0, 90 * 16);      // left bell
-        p.drawPie(QRectF(80, -16, 60, 60), 90 * 16, 90 * 16); // right bell
-        p.drawEllipse(QPointF(64, 68), 50, 50);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(64, 68), 41, 41);
-        p.setPen(QPen(kNavy, 8, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(64, 68), QPointF(44, 55));
-        p.setPen(QPen(kNavy, 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(64, 68), QPointF(90, 50));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPointF(64, 68), 6, 6);
+        svg.render(&p);
         p.end();
         icon.addPixmap(pixmap);
     }

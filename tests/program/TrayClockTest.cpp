@@ -1,4 +1,10 @@
+#include "DrawnIcons.h"
 #include "TrayClock.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +110,20 @@ TEST(TrayClock, TheDirtyFaceIsYellowAndTheOtherPicturesDiffer) {
     EXPECT_LT(dirty.pixelColor(11, 11).blue(), 128);
     EXPECT_NE(BaseImage(Base::NoAlarms), BaseImage(Base::Paused));
     EXPECT_EQ(Enlarged(face, 32).pixelColor(15, 15), face.pixelColor(7, 7));
+}
+
+TEST(AppIcon, IsTheDesktopIconsDrawingAtEverySize) {
+    const QIcon icon = DrawnIcons::AppIcon();
+    for (const int size : {16, 32, 64}) {
+        SCOPED_TRACE(size);
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size));
+        // The white face, the dark-blue rim and a transparent corner, as the drawing has them.
+        EXPECT_EQ(image.pixelColor(size * 80 / 128, size * 80 / 128), QColor(Qt::white));
+        // (At 16 pixels the rim is no whole pixel wide.)
+        if (size >= 32) {
+            EXPECT_EQ(image.pixelColor(size / 2, size * 22 / 128), QColor(0x18, 0x28, 0x70));
+        }
+        EXPECT_EQ(image.pixelColor(0, size - 1).alpha(), 0);
+    }
 }
