@@ -54,7 +54,6 @@ public:
                                                CMailAddressList& bcc, bool interactive) = 0;
 
     int GetPriority() const { return m_nPriority; }
-    void SetPriority(int priority) { m_nPriority = priority; }
 
 protected:
     bool m_bAvailable = false;

@@ -7,11 +7,6 @@ QDate ToQDate(const COleDateTime& t) {
     return QDate(t.GetYear(), t.GetMonth(), t.GetDay());
 }
 
-QDateTime ToQDateTime(const COleDateTime& t) {
-    if (!t.IsValid()) return {};
-    return QDateTime(ToQDate(t), QTime(t.GetHour(), t.GetMinute(), t.GetSecond()));
-}
-
 QString FormatLongDate(const COleDateTime& t, const QLocale& locale) {
     if (!t.IsValid()) return {};
     return locale.toString(ToQDate(t), QLocale::LongFormat);

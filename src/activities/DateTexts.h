@@ -12,7 +12,6 @@
 
 // The date of a valid value (an invalid QDate otherwise).
 QDate ToQDate(const COleDateTime& t);
-QDateTime ToQDateTime(const COleDateTime& t);
 
 // The locale's long date, e.g. "Monday, May 6, 2024".
 QString FormatLongDate(const COleDateTime& t, const QLocale& locale = QLocale());

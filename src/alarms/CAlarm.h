@@ -132,8 +132,6 @@ public:
     IEventWindow* GetEventDlg() const { return event_dlg.get(); }
     bool HasClosedEventDlg() const { return event_dlg && !event_dlg->IsAlive(); }
 
-    bool IsTemplate() const { return is_template; }
-    bool IsDefaultTemplate() const { return default_template; }
     const COleDateTime& GetDatetimeOriginal() const { return datetime_original; }
 
     // The alarm's values, under the names the alarm file gives them.

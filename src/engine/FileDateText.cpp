@@ -226,12 +226,6 @@ std::string Printf(const char* format, ...) {
 
 } // namespace
 
-const char* EnglishMonthName(int month) {
-    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
-}
-const char* EnglishWeekdayName(int day) {
-    return day >= 1 && day <= 7 ? kWeekdays[day - 1] : "";
-}
 
 std::string FormatFileDateTime(const COleDateTime& t) {
     if (!t.IsValid()) return "";

@@ -28,5 +28,3 @@ COleDateTime ParseFileDate(std::string_view text);
 // The time on the zero date (1899-12-30); any date part is dropped.
 COleDateTime ParseFileTime(std::string_view text);
 
-const char* EnglishMonthName(int month); // 1 = "January"
-const char* EnglishWeekdayName(int day); // 1 = "Sunday"

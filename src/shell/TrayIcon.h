@@ -26,7 +26,6 @@ public:
     // default item) and the two click commands.
     void Add(int iconId, int doubleClickCommand, int singleClickCommand, QMenu* menu);
     void Delete();
-    bool IsAdded() const { return m_iconId != 0; }
     // Whether the desktop has a notification area to show the icon in
     // (tests set the answer).
     bool HostAvailable() const {

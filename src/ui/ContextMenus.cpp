@@ -20,71 +20,71 @@ constexpr int kViewBy = -2;        // the "View" submenu
 
 struct Item {
     int id;
-    const char* text; // nullptr: the main menu's text
+    const char* text = nullptr; // where a context menu words the command otherwise than the main menu
 };
 
 const Item kAlarmMenu[] = {
-    {Cmd::Test, "Te&st"},
-    {Cmd::SkipEvent, "S&kip Event"},
-    {Cmd::CancelSnooze, "Cancel Snoo&ze"},
-    {kSeparator, nullptr},
-    {Cmd::NewAlarmUsingThis, "New Alarm &Using This"},
-    {kSeparator, nullptr},
-    {Cmd::Cut, "Cu&t"},
-    {Cmd::Copy, "&Copy"},
-    {Cmd::Paste, "&Paste"},
-    {kSeparator, nullptr},
-    {Cmd::Delete, "&Delete"},
-    {Cmd::Rename, "Rena&me"},
-    {kSeparator, nullptr},
-    {Cmd::Properties, "P&roperties"},
+    {Cmd::Test},
+    {Cmd::SkipEvent},
+    {Cmd::CancelSnooze},
+    {kSeparator},
+    {Cmd::NewAlarmUsingThis},
+    {kSeparator},
+    {Cmd::Cut},
+    {Cmd::Copy},
+    {Cmd::Paste},
+    {kSeparator},
+    {Cmd::Delete},
+    {Cmd::Rename},
+    {kSeparator},
+    {Cmd::Properties},
 };
 
 const Item kTemplateMenu[] = {
-    {Cmd::Test, "Te&st"},
-    {kSeparator, nullptr},
-    {Cmd::NewAlarmUsingThis, "New Alarm &Using This"},
+    {Cmd::Test},
+    {kSeparator},
+    {Cmd::NewAlarmUsingThis},
     {Cmd::SetDefaultTemplate, "Set as Defau&lt Template"},
-    {kSeparator, nullptr},
-    {Cmd::Cut, "Cu&t"},
-    {Cmd::Copy, "&Copy"},
-    {Cmd::Paste, "&Paste"},
-    {kSeparator, nullptr},
-    {Cmd::Delete, "&Delete"},
-    {Cmd::Rename, "Rena&me"},
-    {kSeparator, nullptr},
-    {Cmd::Properties, "P&roperties"},
+    {kSeparator},
+    {Cmd::Cut},
+    {Cmd::Copy},
+    {Cmd::Paste},
+    {kSeparator},
+    {Cmd::Delete},
+    {Cmd::Rename},
+    {kSeparator},
+    {Cmd::Properties},
 };
 
 const Item kViewMenu[] = {
-    {Cmd::NewAlarm, "&New Alarm..."},
+    {Cmd::NewAlarm},
     {kNewAlarmUsing, "New Alarm &Using"},
-    {kSeparator, nullptr},
+    {kSeparator},
     {Cmd::NewTemplate, "New &Template..."},
-    {kSeparator, nullptr},
+    {kSeparator},
     {kViewBy, "&View"},
-    {kSeparator, nullptr},
-    {Cmd::Hide, "&Hide"},
+    {kSeparator},
+    {Cmd::Hide},
 };
 
 // The message editor's menu (popup "RTF").
 const Item kRtfMenu[] = {
-    {Cmd::Undo, "&Undo"},
+    {Cmd::Undo},
     {Cmd::Redo, "&Redo"},
-    {kSeparator, nullptr},
-    {Cmd::Cut, "Cu&t"},
-    {Cmd::Copy, "&Copy"},
-    {Cmd::Paste, "&Paste"},
+    {kSeparator},
+    {Cmd::Cut},
+    {Cmd::Copy},
+    {Cmd::Paste},
     {Cmd::Clear, "&Delete"},
-    {kSeparator, nullptr},
-    {Cmd::SelectAll, "Select &All"},
+    {kSeparator},
+    {Cmd::SelectAll},
 };
 
 const Item kViewByMenu[] = {
-    {Cmd::ByName, "by &Name"},
-    {Cmd::ByDate, "by &Date"},
-    {Cmd::BySnooze, "by Snoo&ze"},
-    {Cmd::ByEvents, "by E&vents"},
+    {Cmd::ByName},
+    {Cmd::ByDate},
+    {Cmd::BySnooze},
+    {Cmd::ByEvents},
 };
 
 QAction* AddCommand(QMenu& menu, int id, const char* text, ICommandTarget& target) {
