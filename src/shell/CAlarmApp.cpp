@@ -165,7 +165,7 @@ Orrin::SmtpSettings CAlarmApp::SmtpSettingsFrom(const Brask::Options& options) {
     smtp.senderAddress = options.smtpAddress;
     smtp.account = options.smtpAccount;
     smtp.password = options.smtpPassword;
-    smtp.allowUnencryptedAuth = options.smtpAllowUnencryptedAuth;
+    smtp.allowUnencrypted = options.smtpAllowUnencrypted;
     return smtp;
 }
 

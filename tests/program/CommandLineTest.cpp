@@ -86,7 +86,7 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
     options.smtpAddress = "ann@example.org";
     options.smtpAccount = "ann";
     options.smtpPassword = "secret";
-    options.smtpAllowUnencryptedAuth = true;
+    options.smtpAllowUnencrypted = true;
     const Orrin::SmtpSettings smtp = CAlarmApp::SmtpSettingsFrom(options);
     EXPECT_EQ(smtp.server, "mail.example.org");
     EXPECT_EQ(smtp.port, 587);
@@ -94,7 +94,7 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
     EXPECT_EQ(smtp.senderAddress, "ann@example.org");
     EXPECT_EQ(smtp.account, "ann");
     EXPECT_EQ(smtp.password, "secret");
-    EXPECT_TRUE(smtp.allowUnencryptedAuth);
+    EXPECT_TRUE(smtp.allowUnencrypted);
 }
 
 } // namespace

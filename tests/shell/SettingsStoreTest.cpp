@@ -44,7 +44,7 @@ TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(o.useMail, 0);
     EXPECT_EQ(o.smtpPort, 25);
     EXPECT_EQ(o.smtpPassword, "");
-    EXPECT_FALSE(o.smtpAllowUnencryptedAuth);
+    EXPECT_FALSE(o.smtpAllowUnencrypted);
     EXPECT_FALSE(store.GetRunBefore());
     EXPECT_EQ(store.GetMruFile(), "");
 }
@@ -65,7 +65,7 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     o.smtpPassword = "s3cret p\xC3\xA4ss";
     o.smtpName = "Ann Lee";
     o.smtpAddress = "ann@example.org";
-    o.smtpAllowUnencryptedAuth = true;
+    o.smtpAllowUnencrypted = true;
     for (auto g : {Brask::SettingsStore::Group::General, Brask::SettingsStore::Group::MainWindow,
                    Brask::SettingsStore::Group::Events, Brask::SettingsStore::Group::Mail})
         EXPECT_TRUE(store.Save(o, g));
@@ -89,7 +89,7 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     EXPECT_EQ(back.smtpPassword, o.smtpPassword);
     EXPECT_EQ(back.smtpName, "Ann Lee");
     EXPECT_EQ(back.smtpAddress, o.smtpAddress);
-    EXPECT_TRUE(back.smtpAllowUnencryptedAuth);
+    EXPECT_TRUE(back.smtpAllowUnencrypted);
     EXPECT_EQ(again.GetMruFile(), "/home/ann/MyAlarms.alarm");
     EXPECT_TRUE(again.GetRunBefore());
     EXPECT_EQ(FileText().find("s3cret"), std::string::npos);
