@@ -49,6 +49,14 @@ TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(store.GetMruFile(), "");
 }
 
+// A password file that others can read (or that is not ours) is not used.
+TEST_F(Settings, APasswordFileOpenToOthersIsRefused) {
+    ASSERT_TRUE(secrets.WritePassword("s3cret"));
+    EXPECT_EQ(secrets.ReadPassword(), std::optional<std::string>("s3cret"));
+    ::chmod((dir / "smtp-password").c_str(), 0644);
+    EXPECT_EQ(secrets.ReadPassword(), std::nullopt);
+}
+
 TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     Brask::Options o;
     o.openLastFile = false;
@@ -318,11 +326,17 @@ protected:
     TestSupport::ScopedEnv env;
 };
 
-TEST_F(ShellLogFolders, AMissingDesktopFolderIsMade) {
+// The log holds recipients, messages and command lines: only its user reads it, whatever the umask.
+TEST_F(ShellLogFolders, AMissingDesktopFolderIsMadeAndTheLogIsPrivate) {
     SetDesktop(home / "Desktop");
+    const mode_t umask = ::umask(022);
     Brask::ConfigureFileLog(true, "0.1.0.0");
     Brask::LogPrintf("hello");
+    ::umask(umask);
     EXPECT_TRUE(fs::exists(home / "Desktop" / "alarm.log"));
+    struct stat st {};
+    ::stat((home / "Desktop" / "alarm.log").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ShellLogFolders, WithoutTheSwitchNoFolderIsMade) {
