@@ -194,12 +194,12 @@ bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) {
 }
 
 void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
-    Brask::LogInOut scope("CAlarmApp::PerformHandOver");
     if (!m_started || HoldRestart()) {
         // Not during start-up, nor inside the document's own work (a question is open): once it is done.
         QTimer::singleShot(kHandOverRetryMs, this, [this, request] { PerformHandOver(request); });
         return;
     }
+    Brask::LogInOut scope("CAlarmApp::PerformHandOver");
     // Paused first, so that a file opened now fires nothing.
     if (request.pause && !m_doc->IsPaused()) {
         Brask::LogPrintf("\tHand-over: the alarms are paused, as the start asked.");
