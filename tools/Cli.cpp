@@ -18,6 +18,7 @@
 #include "COleDateTime.h"
 #include "Chronos.h"
 #include "Clock.h"
+#include "FileAccess.h"
 #include "LegacyFile.h"
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
@@ -132,11 +133,9 @@ std::string OneLine(const std::string& text) {
 // Reads an .alarm or .alm file into alarms and the workday calendar.
 bool Load(const std::string& path, AlarmList& alarms, IMessageSink& sink, std::string& reason) {
     WorkdayCalendar::Instance().ResetToDefault();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        reason = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
-        return false;
-    }
+    // Looked at before anything opens it: a FIFO would hold the read for ever.
+    reason = Platform::RegularFileProblem(path);
+    if (!reason.empty()) return false;
     if (LegacyFile::IsLegacyPath(path)) {
         LegacyDocument document;
         // A rejection is reported once, by the caller, which drops the sink's lines then.

@@ -113,7 +113,7 @@ int CMailSMTP::Send(const std::string& subject, const std::string& text, const C
                 return eNoRecipient;
             }
     const SmtpSettings settings = Configuration();
-    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort);
+    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort, m_loopbackExempt);
     if (!session.Connect(settings)) {
         session.Quit();
         return eNoConnection;
@@ -195,7 +195,7 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
 }
 
 bool CMailSMTP::TestConnection(const SmtpSettings& settings) {
-    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort);
+    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort, m_loopbackExempt);
     bool ok = session.Connect(settings);
     if (ok && settings.account.empty()) {
         const std::string address = MailText::CleanAddress(settings.senderAddress);

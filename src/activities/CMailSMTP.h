@@ -4,9 +4,11 @@
 // opens and closes its own connection; only the configuration lasts.
 //
 // Security: STARTTLS whenever the server offers it, implicit TLS on port 465,
-// the server's certificate verified against the system's CAs. The account
-// and password never travel over an unencrypted connection, unless the server
-// is on the loopback address or the user allowed it (allowUnencryptedAuth).
+// the server's certificate verified against the system's CAs. Nothing (no
+// account, no password, no message) travels over an unencrypted connection,
+// unless the server is on the loopback address or the user allowed it
+// (allowUnencrypted): a server, or someone in between, that leaves STARTTLS
+// out gets no mail.
 
 #include "CMail.h"
 
@@ -28,7 +30,7 @@ struct SmtpSettings {
     std::string senderAddress;
     std::string account; // empty: no authentication
     std::string password;
-    bool allowUnencryptedAuth = false; // the password may go over a plain connection
+    bool allowUnencrypted = false; // mail and password may go over a plain connection
 };
 
 class CMailSMTP final : public CMail {
@@ -67,6 +69,9 @@ public:
     void SetExtraCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCa = certificates; }
     // The port that speaks TLS from the start (465); tests use a free port.
     void SetImplicitTlsPort(int port) { m_implicitTlsPort = port; }
+    // Whether a server on the loopback address may go without TLS (it may);
+    // tests of the rule for other servers turn it off.
+    void SetLoopbackExempt(bool exempt) { m_loopbackExempt = exempt; }
 
 private:
     int Transmit(SmtpSession& session, const SmtpSettings& settings, const std::string& subject,
@@ -76,6 +81,7 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     QList<QSslCertificate> m_extraCa;
     int m_implicitTlsPort = 465;
+    bool m_loopbackExempt = true;
 };
 
 } // namespace Orrin

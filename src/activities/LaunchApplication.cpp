@@ -113,15 +113,13 @@ bool IsAddress(const QString& application) {
     return url.isValid() && url.scheme().size() > 1;
 }
 
-// The file the application field names: a path, or a program name looked
-// up on PATH as a shell would find it.
+// The file the application field names: a path, or a name without a slash
+// looked up on PATH only, as a shell finds it. Never the working folder: a
+// file planted there must not be taken for the program.
 QFileInfo Locate(const QString& application) {
-    QFileInfo info(application);
-    if (!info.exists() && !application.contains(QLatin1Char('/'))) {
-        const QString found = QStandardPaths::findExecutable(application);
-        if (!found.isEmpty()) info = QFileInfo(found);
-    }
-    return info;
+    if (application.contains(QLatin1Char('/'))) return QFileInfo(application);
+    const QString found = QStandardPaths::findExecutable(application);
+    return found.isEmpty() ? QFileInfo() : QFileInfo(found);
 }
 
 LaunchResult Open(const QString& application, const QStringList& arguments, QString& how) {

@@ -64,12 +64,13 @@ void SmtpSession::CancelAll(bool cancel) {
     g_cancelled.store(cancel);
 }
 
-bool MayAuthenticate(bool encrypted, bool loopbackPeer, bool allowUnencryptedAuth) {
-    return encrypted || loopbackPeer || allowUnencryptedAuth;
+bool MayUseConnection(bool encrypted, bool loopbackPeer, bool allowUnencrypted) {
+    return encrypted || loopbackPeer || allowUnencrypted;
 }
 
-SmtpSession::SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort)
-    : m_timeoutMs(timeoutMs), m_extraCa(std::move(extraCa)), m_implicitTlsPort(implicitTlsPort) {}
+SmtpSession::SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort, bool loopbackExempt)
+    : m_timeoutMs(timeoutMs), m_extraCa(std::move(extraCa)), m_implicitTlsPort(implicitTlsPort),
+      m_loopbackExempt(loopbackExempt) {}
 
 SmtpSession::~SmtpSession() {
     if (m_socket) m_socket->abort();
@@ -90,6 +91,15 @@ bool SmtpSession::Connect(const SmtpSettings& settings) {
     if (!ReadReply(eGreeting)) return false;
     if (!Hello()) return false;
     if (!IsEncrypted() && FindCapability("STARTTLS") && !StartTls(host)) return false;
+    // Without TLS the message would go out in the clear, and a STARTTLS left
+    // out of the EHLO answer may be someone in between who removed it.
+    if (!MayUseConnection(IsEncrypted(), m_loopbackExempt && m_socket->peerAddress().isLoopback(),
+                          settings.allowUnencrypted)) {
+        Brask::LogPrintf("Error: '%s' offers no encryption (no STARTTLS): nothing is sent over an unencrypted "
+                         "connection unless the mail options allow unencrypted connections.",
+                         host.c_str());
+        return false;
+    }
     if (!settings.account.empty() && !Authenticate(settings)) return false;
     return true;
 }
@@ -237,13 +247,6 @@ void SmtpSession::LogTlsFailure(const std::string& host) {
 }
 
 bool SmtpSession::Authenticate(const SmtpSettings& settings) {
-    if (!MayAuthenticate(IsEncrypted(), m_socket->peerAddress().isLoopback(),
-                         settings.allowUnencryptedAuth)) {
-        Brask::LogPrintf("Error: not sending the account and password to '%s' over an unencrypted connection "
-                         "(the server does not offer STARTTLS).",
-                         MailText::StripLineBreaks(settings.server).c_str());
-        return false;
-    }
     // An AUTH line lists the methods; without one, try both as the server may still know them.
     const std::string* offered = FindCapability("AUTH");
     std::string methods = " ";

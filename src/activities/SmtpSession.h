@@ -40,7 +40,7 @@ public:
         eEndOfData = 10,
     };
 
-    SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort);
+    SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort, bool loopbackExempt = true);
     ~SmtpSession();
     SmtpSession(const SmtpSession&) = delete;
     SmtpSession& operator=(const SmtpSession&) = delete;
@@ -87,6 +87,7 @@ private:
     int m_timeoutMs;
     QList<QSslCertificate> m_extraCa;
     int m_implicitTlsPort;
+    bool m_loopbackExempt;
     std::unique_ptr<QSslSocket> m_socket;
     std::vector<std::string> m_capabilities;
     std::vector<std::string> m_lastReply; // the lines of the last reply
@@ -95,8 +96,9 @@ private:
     EFailure m_failure = eNone;
 };
 
-// Whether the account and password may be sent: over TLS always; in the
-// clear only to the loopback address or when the user allowed it.
-bool MayAuthenticate(bool encrypted, bool loopbackPeer, bool allowUnencryptedAuth);
+// Whether the connection may carry the session (account, password, message):
+// over TLS always; in the clear only to the loopback address or when the
+// user allowed unencrypted connections.
+bool MayUseConnection(bool encrypted, bool loopbackPeer, bool allowUnencrypted);
 
 } // namespace Orrin

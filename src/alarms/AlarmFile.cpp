@@ -1,6 +1,7 @@
 #include "AlarmFile.h"
 
 #include "ChronosXml.h"
+#include "FileAccess.h"
 #include "FileDateText.h"
 #include "MyLog.h"
 #include "SafeFile.h"
@@ -130,14 +131,20 @@ bool ParseXml(AlarmList& alarms, const char* text, std::size_t size, IMessageSin
 }
 
 bool ReadFromXML(AlarmList& alarms, const std::string& path, IMessageSink& messages, std::string* error) {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLError loaded = doc.LoadFile(path.c_str());
-    if (loaded != tinyxml2::XML_SUCCESS) {
+    // Read here rather than by the library: only a regular file, never blocking on a FIFO.
+    std::string bytes;
+    std::string reason;
+    const Platform::ReadResult read = Platform::ReadWholeFile(path, bytes, &reason);
+    if (read != Platform::ReadResult::Ok) {
         Brask::LogPrintf("\tError opening file %s", path.c_str());
-        SetError(error, loaded == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
-                                loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED
-                            ? "cannot open the file"
-                            : "not well-formed XML: " + LibraryError(doc));
+        SetError(error, read == Platform::ReadResult::Missing ? "cannot open the file"
+                                                              : "cannot open the file: " + reason);
+        return false;
+    }
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
+        Brask::LogPrintf("\tError opening file %s", path.c_str());
+        SetError(error, "not well-formed XML: " + LibraryError(doc));
         return false;
     }
     if (!ReadDocument(doc, alarms, messages, error)) {

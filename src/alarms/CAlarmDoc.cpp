@@ -4,6 +4,7 @@
 #include "CAlarmDoc.h"
 
 #include "AlarmFile.h"
+#include "FileAccess.h"
 #include "MyLog.h"
 #include "SafeFile.h"
 #include "WaitCursor.h"
@@ -340,6 +341,12 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     std::error_code statusError;
     if (!fs::exists(fs::status(fs::path(path), statusError))) {
         Show(1415, Fill("The file %1 does not exist.", path));
+        return false;
+    }
+    // A FIFO or a device would hold the program in its read for ever.
+    if (const std::string problem = Platform::RegularFileProblem(path); !problem.empty()) {
+        Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), problem.c_str());
+        Show(Strings::kCannotReadFile, Fill("The file %1 cannot be read (%2).", path, problem), MessageIcon::Warning);
         return false;
     }
     if (LegacyFile::IsLegacyPath(path)) return ConvertLegacyFile(path);

@@ -1,5 +1,6 @@
 #include "TransferText.h"
 
+#include "FileAccess.h"
 #include "MyLog.h"
 #include "UserMessages.h"
 #include "XmlSupport.h"
@@ -73,8 +74,19 @@ bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& me
 
 bool ReadTransferFiles(const std::vector<std::string>& paths, AlarmList& alarms, IMessageSink& messages) {
     for (const std::string& path : paths) {
+        // Only a regular file: a dropped FIFO would hold the program in its read.
+        std::string bytes;
+        std::string reason;
+        if (Platform::ReadWholeFile(path, bytes, &reason) != Platform::ReadResult::Ok) {
+            Brask::LogPrintf("\tError opening file %s: %s", path.c_str(),
+                             reason.empty() ? "no such file" : reason.c_str());
+            if (!reason.empty())
+                messages.Show({Strings::kOwnText, path + " cannot be opened: " + reason + ".", MessageIcon::Warning});
+            alarms.clear();
+            return false;
+        }
         tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+        if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
             Brask::LogPrintf("\tError opening file %s", path.c_str());
             alarms.clear();
             return false;

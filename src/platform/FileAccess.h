@@ -1,7 +1,12 @@
 #pragma once
 // Reading and removing one small file, with the reason when it fails, for
-// the few files the program keeps outside its alarm files (the private
-// password file). Replacing a file is SafeFile's job.
+// the files the program reads whole (alarm files, dropped alarms, the
+// private password file). Replacing a file is SafeFile's job.
+//
+// Only regular files are read: a FIFO or a device named like an alarm file
+// would hold the program in open() or read() for ever. They are refused
+// without blocking (looked at first, then opened non-blocking and checked
+// again before a byte is read).
 
 #include <string>
 
@@ -14,6 +19,26 @@ enum class ReadResult {
 };
 
 [[nodiscard]] ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string* error = nullptr);
+
+// The same for a file that holds a secret: refused (Failed, with the reason)
+// unless it belongs to this user and nobody else may read or write it.
+[[nodiscard]] ReadResult ReadPrivateFile(const std::string& path, std::string& text,
+                                         std::string* error = nullptr);
+
+// Why this path cannot be read as a file: "no such file", "not a regular
+// file" (a FIFO, a device, a folder); empty for a regular file. Only looks,
+// never opens, so it never blocks.
+std::string RegularFileProblem(const std::string& path);
+
+// Makes the file if it is missing and gives it mode 0600 (for files that
+// hold what others must not read, such as the support log). Never follows a link.
+[[nodiscard]] bool MakePrivateFile(const std::string& path, std::string* error = nullptr);
+
+// Whether other users could put a file of their own at this path: the file
+// or a folder above it may be written by anyone (such as /tmp, even with its
+// sticky bit: once our folder there is gone, anyone may make it again).
+// Missing parts of the path are skipped.
+bool OthersMayReplace(const std::string& path);
 
 // True once no file has that name, also when there was none.
 [[nodiscard]] bool RemoveFile(const std::string& path, std::string* error = nullptr);

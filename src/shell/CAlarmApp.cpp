@@ -3,6 +3,9 @@
 // The command line is read first, before anything else: a start that another
 // running instance takes over (the same file, or no file at all) ends there,
 // without touching the log file or the settings of the instance that runs.
+// A start that stays claims its file and listens for later starts before it
+// reads a setting or asks a question, so that two starts at once, or one
+// while the other asks, never both keep the same file.
 
 #include "CAlarmApp.h"
 
@@ -26,10 +29,12 @@
 #include "WallClockTimer.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -78,6 +83,11 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
             request = {true, m_cmdInfo.m_strFileName};
         request.pause = m_cmdInfo.m_bPause;
         if (Brask::HandOverToRunningInstance(request)) return false;
+        if (request.open && !ClaimOrHandOver(request.path)) return false;
+        m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
+                                                [this](const auto& r) { PerformHandOver(r); }, this);
+        // Without it a second start opens a second program instead of handing over (Listen logged why).
+        m_listening = m_instances->Listen();
     }
 
     std::string dumpError;
@@ -85,6 +95,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     Brask::ConfigureFileLog(m_cmdInfo.m_bLog, ProductInfo::Version());
     Brask::LogInOut scope("CAlarmApp::InitInstance");
     if (!dumper) Brask::LogPrintf("No crash report: %s", dumpError.c_str());
+    if (!registering && !m_listening) Brask::LogPrintf("Hand-over: later starts cannot reach this instance.");
     for (const std::string& unknown : m_cmdInfo.m_unknown)
         Brask::LogPrintf("\tUnknown switch '%s' ignored.", unknown.c_str());
 
@@ -119,6 +130,10 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
         const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
                                      m_recent->First(), UserDocumentsFolder()};
         chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
+        // The file chosen now (the last one used, say) may be another instance's by now.
+        if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen &&
+            !ClaimOrHandOver(m_cmdInfo.m_strFileName))
+            return false;
     }
     m_nFirstShow = show ? 1 : 0;
     Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
@@ -138,14 +153,36 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
 
     if (!CreateDocumentAndFrame()) return false;
     if (!ProcessShellCommand()) return false;
-    m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
-                                            [this](const auto& r) { PerformHandOver(r); }, this);
-    // Without it a second start opens a second program instead of handing over (Listen logged why).
-    if (!m_instances->Listen()) Brask::LogPrintf("Hand-over: later starts cannot reach this instance.");
+    SyncClaim();
     SyncAutostart();
     StartSystemEvents();
     ShowStartupWindow(chosenByUser);
+    m_started = true;
     return true;
+}
+
+bool CAlarmApp::ClaimOrHandOver(const std::string& path) {
+    switch (m_claim.Claim(path)) {
+    case Brask::FileClaim::Result::Taken:
+        return true;
+    case Brask::FileClaim::Result::Unavailable:
+        return true; // one file in one instance cannot be kept; logged
+    case Brask::FileClaim::Result::HeldElsewhere:
+        break;
+    }
+    // The holder may have started a moment ago and not listen yet, or it may
+    // end meanwhile and leave the file to this start.
+    Brask::HandOverRequest request{true, path, m_cmdInfo.m_bPause};
+    QDeadlineTimer deadline(kClaimWaitMs);
+    while (!deadline.hasExpired()) {
+        if (Brask::HandOverToRunningInstance(request)) return false;
+        if (m_claim.Claim(path) == Brask::FileClaim::Result::Taken) return true;
+        QThread::msleep(kClaimRetryMs);
+    }
+    Brask::LogPrintf("Hand-over: %s is open in another instance that does not answer. Exiting...", path.c_str());
+    std::fprintf(stderr, "belvane: %s is open in another Belvane that does not answer.\n", path.c_str());
+    m_exitCode = 1;
+    return false;
 }
 
 DocumentSettings CAlarmApp::DocumentSettingsFrom(const Brask::Options& options) {
@@ -165,7 +202,7 @@ Orrin::SmtpSettings CAlarmApp::SmtpSettingsFrom(const Brask::Options& options) {
     smtp.senderAddress = options.smtpAddress;
     smtp.account = options.smtpAccount;
     smtp.password = options.smtpPassword;
-    smtp.allowUnencryptedAuth = options.smtpAllowUnencryptedAuth;
+    smtp.allowUnencrypted = options.smtpAllowUnencrypted;
     return smtp;
 }
 

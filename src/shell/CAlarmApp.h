@@ -10,6 +10,7 @@
 #include "CMail.h"
 #include "CMailSMTP.h"
 #include "EventActivities.h"
+#include "InstanceChannel.h"
 #include "SettingsStore.h"
 
 #include <QObject>
@@ -86,6 +87,15 @@ private:
     static constexpr int kMailCancelWaitMs = 1000;
     // A hand-over that comes while a question is open tries again this much later.
     static constexpr int kHandOverRetryMs = 200;
+    // How long a start whose file another instance claims asks that instance
+    // to take it over, and how often.
+    static constexpr int kClaimWaitMs = 15000;
+    static constexpr unsigned long kClaimRetryMs = 100;
+    // Claims the file for this instance; false (this start ends) when another
+    // instance holds it and took it over, or never answered.
+    bool ClaimOrHandOver(const std::string& path);
+    // The claim follows the document: its file, or none for an untitled one.
+    void SyncClaim();
     void OnTimerReadable();
     bool HoldRestart() const;
     void ShowStartupWindow(bool chosenByUser);
@@ -99,7 +109,7 @@ private:
     [[nodiscard]] bool OpenFile(const std::string& path);
     void OnFileSave();
     void OnFileSaveAs();
-    bool DecideHandOver(const Brask::HandOverRequest& request) const;
+    bool DecideHandOver(const Brask::HandOverRequest& request);
     void PerformHandOver(const Brask::HandOverRequest& request);
     // The lists show the new document and start its timer; an older file also brings its column layout.
     void AfterNewDocument(const std::string& openedPath = {});
@@ -110,6 +120,8 @@ private:
     int m_nFirstShow = 1;
     int m_exitCode = 0;
     bool m_initialised = false;
+    bool m_started = false; // InitInstance is done: hand-overs may be carried out
+    bool m_listening = false;
     bool m_messageBoxBeep = true;
     bool m_inRestart = false;
     bool m_restartPending = false;
@@ -135,6 +147,7 @@ private:
     std::unique_ptr<AlarmViewPaneFactory> m_panes;
     std::unique_ptr<CMainFrame> m_frame;
     Brask::InstanceServer* m_instances = nullptr;
+    Brask::FileClaim m_claim;
     Brask::LogindSleepMonitor* m_sleep = nullptr;
     Brask::TimeZoneWatcher* m_zone = nullptr;
     Brask::SessionWatcher* m_session = nullptr;

@@ -24,10 +24,13 @@ namespace {
 
 const QString kStartAtLogin = QStringLiteral("StartAtLogin");
 
-QString Canonical(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+// Byte for byte: two names that differ only in bytes that are no UTF-8 are two files.
+std::string Canonical(const std::string& path) {
+    return Brask::FileClaim::CanonicalPath(path);
+}
+
+UserMessage ClaimedElsewhere(const std::string& path) {
+    return {0, path + " is open in another Belvane window.", MessageIcon::Warning};
 }
 
 } // namespace
@@ -97,6 +100,7 @@ void CAlarmApp::OnFileNew() {
     }
     m_doc->OnNewDocument();
     AfterNewDocument();
+    SyncClaim();
 }
 
 void CAlarmApp::OnFileOpen() {
@@ -110,10 +114,32 @@ bool CAlarmApp::OpenFile(const std::string& path) {
         Brask::LogPrintf("CAlarmApp::OpenFile: the open document stays (not saved or not closed).");
         return false;
     }
+    // Claimed before it is read: another instance may hold it.
+    Brask::FileClaim claim;
+    if (Canonical(path) != m_claim.Path() &&
+        claim.Claim(path) == Brask::FileClaim::Result::HeldElsewhere) {
+        m_prompter->Message(ClaimedElsewhere(path), m_messageBoxBeep);
+        return false;
+    }
     const bool opened = m_doc->OpenDocument(path);
     if (opened) m_recent->Add(m_doc->GetPathName());
     AfterNewDocument(opened ? path : std::string());
+    if (opened && !claim.Path().empty()) m_claim = std::move(claim);
+    SyncClaim();
     return opened;
+}
+
+void CAlarmApp::SyncClaim() {
+    const std::string& path = m_doc->GetPathName();
+    if (path.empty()) {
+        m_claim.Release();
+        return;
+    }
+    if (Canonical(path) == m_claim.Path()) return;
+    // Another name than the one opened (an older file converted to a new one).
+    Brask::FileClaim claim;
+    if (claim.Claim(path) == Brask::FileClaim::Result::Taken) m_claim = std::move(claim);
+    else m_claim.Release();
 }
 
 void CAlarmApp::OnFileSave() {
@@ -137,28 +163,43 @@ void CAlarmApp::OnFileSaveAs() {
     }
     const std::optional<std::string> chosen = m_prompter->AskSavePath(proposed);
     if (!chosen) return;
+    // Never over a file that another instance has open: its next save would undo this one.
+    Brask::FileClaim claim;
+    if (Canonical(*chosen) != m_claim.Path() &&
+        claim.Claim(*chosen) == Brask::FileClaim::Result::HeldElsewhere) {
+        m_prompter->Message(ClaimedElsewhere(*chosen), m_messageBoxBeep);
+        return;
+    }
     if (m_doc->OnSaveDocument(*chosen)) {
         m_doc->SetPathName(*chosen);
         m_recent->Add(m_doc->GetPathName());
+        if (!claim.Path().empty()) m_claim = std::move(claim);
+        SyncClaim();
     }
     m_frame->UpdateCommandStates();
 }
 
-bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) const {
+bool CAlarmApp::DecideHandOver(const Brask::HandOverRequest& request) {
     if (!request.open) return true;
-    if (!m_doc->GetPathName().empty() && Canonical(request.path) == Canonical(m_doc->GetPathName()))
-        return true;
-    // An instance with nothing in it yet takes the file, as File > Open would.
-    return m_doc->GetPathName().empty() && m_doc->GetCount() == 0 && !m_doc->IsModified();
+    const std::string wanted = Canonical(request.path);
+    // The file this instance claimed: open, or still being opened at start-up.
+    if (!m_claim.Path().empty() && wanted == m_claim.Path()) return true;
+    if (m_doc && !m_doc->GetPathName().empty() && wanted == Canonical(m_doc->GetPathName())) return true;
+    // An instance with nothing in it yet takes the file, as File > Open would,
+    // once it holds the claim (another start may have it by now).
+    if (!m_started || !m_claim.Path().empty() || !m_doc->GetPathName().empty() || m_doc->GetCount() != 0 ||
+        m_doc->IsModified())
+        return false;
+    return m_claim.Claim(request.path) != Brask::FileClaim::Result::HeldElsewhere;
 }
 
 void CAlarmApp::PerformHandOver(const Brask::HandOverRequest& request) {
-    Brask::LogInOut scope("CAlarmApp::PerformHandOver");
-    if (HoldRestart()) {
-        // Not inside the document's own work (a question is open): once it is done.
+    if (!m_started || HoldRestart()) {
+        // Not during start-up, nor inside the document's own work (a question is open): once it is done.
         QTimer::singleShot(kHandOverRetryMs, this, [this, request] { PerformHandOver(request); });
         return;
     }
+    Brask::LogInOut scope("CAlarmApp::PerformHandOver");
     // Paused first, so that a file opened now fires nothing.
     if (request.pause && !m_doc->IsPaused()) {
         Brask::LogPrintf("\tHand-over: the alarms are paused, as the start asked.");

@@ -1,5 +1,6 @@
 #include "DesktopIntegration.h"
 
+#include "FileAccess.h"
 #include "MyLog.h"
 
 #include <QFile>
@@ -108,11 +109,12 @@ std::string DesktopIntegration::ExecQuoted(const std::string& path) {
     return escaped;
 }
 
-std::string DesktopIntegration::DesktopEntryText(bool autostart) const {
+std::string DesktopIntegration::DesktopEntryText(bool autostart, const std::string& exec) const {
     std::istringstream in(Resource("com.kestrune.Belvane.desktop"));
     std::string text, line;
     while (std::getline(in, line)) {
-        if (line.rfind("Exec=", 0) == 0) line = "Exec=" + ExecQuoted(m_executable) + (autostart ? "" : " %f");
+        if (line.rfind("Exec=", 0) == 0)
+            line = "Exec=" + ExecQuoted(exec.empty() ? m_executable : exec) + (autostart ? "" : " %f");
         text += line + "\n";
     }
     if (autostart) text += "X-GNOME-Autostart-enabled=true\n";
@@ -142,7 +144,17 @@ bool DesktopIntegration::SyncAutostart(bool enabled, std::string* error) {
     const fs::path path = AutostartPath();
     std::error_code ec;
     if (!enabled) return !fs::exists(path, ec) || RemoveFile(path, error);
-    const std::string text = DesktopEntryText(true);
+    if (Platform::OthersMayReplace(m_executable)) {
+        LogPrintf("Brask::DesktopIntegration: %s is no installed program (other users may write to its "
+                  "folder); the autostart entry %s is left as it is.",
+                  m_executable.c_str(), path.string().c_str());
+        return true;
+    }
+    // The same program found on PATH under its own name: the entry names it so.
+    const std::string name = fs::path(m_executable).filename().string();
+    const QString onPath = QStandardPaths::findExecutable(QString::fromStdString(name));
+    const bool byName = !onPath.isEmpty() && fs::equivalent(fs::path(onPath.toStdString()), m_executable, ec);
+    const std::string text = DesktopEntryText(true, byName ? name : std::string());
     if (fs::exists(path, ec) && ReadFile(path) == text) return true;
     LogPrintf("Brask::DesktopIntegration: writing the autostart entry %s", path.string().c_str());
     return WriteFile(path, text, error);

@@ -28,7 +28,11 @@ public:
     // desktop's caches when their tools are installed.
     [[nodiscard]] bool Register(std::string* error = nullptr);
     [[nodiscard]] bool Unregister(std::string* error = nullptr);
-    // Writes the autostart entry when enabled (only if it differs), removes it otherwise.
+    // Writes the autostart entry when enabled (only if it differs), removes it
+    // otherwise. Only an installed program is started at login: a binary that
+    // other users could replace (one run from a build in /tmp) leaves the
+    // entry as it is, and the log says so. A program on PATH is named by its
+    // name alone, so that the entry follows an upgrade.
     [[nodiscard]] bool SyncAutostart(bool enabled, std::string* error = nullptr);
 
     std::filesystem::path DesktopEntryPath() const;
@@ -37,8 +41,8 @@ public:
     std::filesystem::path MimeIconPath() const;
     std::filesystem::path AutostartPath() const;
 
-    // The desktop entry with Exec naming this executable (and "%f" unless for autostart).
-    std::string DesktopEntryText(bool autostart) const;
+    // The desktop entry with Exec naming this executable, or exec when given (and "%f" unless for autostart).
+    std::string DesktopEntryText(bool autostart, const std::string& exec = {}) const;
     // A path as one argument of a desktop entry's Exec key.
     static std::string ExecQuoted(const std::string& path);
 

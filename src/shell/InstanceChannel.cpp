@@ -4,6 +4,7 @@
 #include "MyLog.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,11 +14,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace Brask {
 
 namespace {
 
-constexpr int kLineLimit = 8192;
+// A percent-encoded path may take three bytes for each of its (up to 4096).
+constexpr int kLineLimit = 16384;
 
 bool ReadLine(QLocalSocket& socket, std::string& line, int timeoutMs) {
     QElapsedTimer clock;
@@ -53,7 +57,8 @@ bool Offer(const QString& socketPath, const std::string& line, int timeoutMs) {
 } // namespace
 
 std::string HandOverRequest::Line() const {
-    return (pause ? "PAUSE " : "") + (open ? "OPEN " + path : std::string("SHOW"));
+    const std::string encoded = QByteArray::fromStdString(path).toPercentEncoding("/").toStdString();
+    return (pause ? "PAUSE " : "") + (open ? "OPEN " + encoded : std::string("SHOW"));
 }
 
 bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
@@ -62,8 +67,8 @@ bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
     const std::string rest = pause ? line.substr(kPause.size()) : line;
     if (rest == "SHOW") {
         request = {};
-    } else if (rest.rfind("OPEN /", 0) == 0) {
-        request = {true, rest.substr(5)};
+    } else if (rest.rfind("OPEN /", 0) == 0 && rest.find_first_of(" \t\r\n", 5) == std::string::npos) {
+        request = {true, QByteArray::fromPercentEncoding(QByteArray::fromStdString(rest.substr(5))).toStdString()};
     } else {
         return false;
     }
@@ -133,6 +138,46 @@ void InstanceServer::OnNewConnection() {
             if (taken) QTimer::singleShot(0, this, [this, request] { m_perform(request); });
         });
     }
+}
+
+std::string FileClaim::CanonicalPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (!error) return canonical.string();
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+FileClaim::Result FileClaim::Claim(const std::string& path) {
+    const std::string canonical = CanonicalPath(path);
+    if (m_lock.IsHeld() && canonical == m_path) return Result::Taken;
+    const QString folder = InstanceServer::Folder();
+    if (folder.isEmpty()) return Result::Unavailable; // Folder() logged why
+    // A hash names the lock: a path may be longer than a file name can be.
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(canonical), QCryptographicHash::Sha256);
+    const std::string lockPath =
+        QDir(folder).filePath(QStringLiteral("file-%1.lock").arg(QString::fromLatin1(hash.toHex()))).toStdString();
+    Platform::FileLock lock;
+    std::string error;
+    switch (lock.TryLock(lockPath, &error)) {
+    case Platform::FileLock::Result::Taken:
+        m_lock = std::move(lock); // the earlier claim ends here
+        m_path = canonical;
+        LogPrintf("Hand-over: this instance claims %s", canonical.c_str());
+        return Result::Taken;
+    case Platform::FileLock::Result::Held:
+        LogPrintf("Hand-over: %s is claimed by another instance", canonical.c_str());
+        return Result::HeldElsewhere;
+    case Platform::FileLock::Result::Failed:
+        break;
+    }
+    LogPrintf("Hand-over: %s cannot be claimed: %s", canonical.c_str(), error.c_str());
+    return Result::Unavailable;
+}
+
+void FileClaim::Release() {
+    if (m_lock.IsHeld()) LogPrintf("Hand-over: this instance no longer claims %s", m_path.c_str());
+    m_lock.Release();
+    m_path.clear();
 }
 
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {

@@ -8,8 +8,18 @@
 // instance has open runs in an instance of its own.
 //
 // The protocol is one line each way: "OPEN <absolute path>" or "SHOW" (after
-// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". Every wait is bounded; a socket
+// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". The
+// path is percent-encoded, so that every byte of it (blanks, line breaks,
+// bytes that are no UTF-8) arrives as it was. Every wait is bounded; a socket
 // nobody answers is left out, and one that refuses connections (its instance died) is removed.
+//
+// Asking is not enough when two starts come at once, or while the running one
+// is still starting (it listens only once it is up): each instance therefore
+// claims its file first, with a lock in the same folder named after the
+// file's canonical path (FileClaim). A start that finds its file claimed
+// hands over to the holder and ends.
+
+#include "FileLock.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +62,28 @@ private:
     QLocalServer* m_server;
     std::function<bool(const HandOverRequest&)> m_decide;
     std::function<void(const HandOverRequest&)> m_perform;
+};
+
+// This instance's claim of one alarm file, held until it is released, another
+// file is claimed in its place, or the program ends.
+class FileClaim {
+public:
+    enum class Result {
+        Taken,
+        HeldElsewhere, // another instance has the file
+        Unavailable,   // no private folder or no lock (logged): the file cannot be claimed
+    };
+    // Claims the file (this one already holding it is Taken at once).
+    [[nodiscard]] Result Claim(const std::string& path);
+    void Release();
+    // The canonical path claimed; empty when none.
+    const std::string& Path() const { return m_path; }
+    // The path with links and "." and ".." resolved as far as it exists, every byte kept.
+    static std::string CanonicalPath(const std::string& path);
+
+private:
+    Platform::FileLock m_lock;
+    std::string m_path;
 };
 
 // Offers the request to the running instances, oldest first. True when one took it.

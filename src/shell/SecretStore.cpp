@@ -30,7 +30,9 @@ bool RunJob(Job& job) {
 std::optional<std::string> FileSecretStore::ReadPassword() {
     std::string text;
     std::string reason;
-    switch (Platform::ReadWholeFile(m_path, text, &reason)) {
+    // A password file that others may read is no secret any more, and one that
+    // another user may write could hand us their password: neither is used.
+    switch (Platform::ReadPrivateFile(m_path, text, &reason)) {
     case Platform::ReadResult::Ok:
         return text;
     case Platform::ReadResult::Missing:

@@ -63,7 +63,7 @@ const std::vector<SettingKey>& OptionKeys() {
         {"SMTPaddress", Group::Mail, Plain<std::string>{&Options::smtpAddress, ""}},
         {"SMTPaccount", Group::Mail, Plain<std::string>{&Options::smtpAccount, ""}},
         {"SMTPr", Group::Mail, Secret{&Options::smtpPassword}},
-        {"SMTPallowUnencrypted", Group::Mail, Plain<bool>{&Options::smtpAllowUnencryptedAuth, false}},
+        {"SMTPallowUnencrypted", Group::Mail, Plain<bool>{&Options::smtpAllowUnencrypted, false}},
     };
     return keys;
 }

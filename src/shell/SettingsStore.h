@@ -43,9 +43,9 @@ struct Options {
     std::string smtpPassword; // kept in the secret store, never in the settings
     std::string smtpName;
     std::string smtpAddress;
-    // The account and password may cross an unencrypted connection to a
-    // server that is not on this computer (off: only over TLS).
-    bool smtpAllowUnencryptedAuth;
+    // Mail may go to a server that is not on this computer over an
+    // unencrypted connection, the account and password with it (off: only over TLS).
+    bool smtpAllowUnencrypted;
 };
 
 class SettingsStore {

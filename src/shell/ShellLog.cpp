@@ -1,5 +1,6 @@
 #include "ShellLog.h"
 
+#include "FileAccess.h"
 #include "MyLog.h"
 #include "PrivateFolder.h"
 #include "ProcessInfo.h"
@@ -77,7 +78,14 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
     if (!folder.isEmpty()) log.SetPath(QDir(folder).filePath(QStringLiteral("alarm.log")).toStdString());
     log.SetEnabled(enabled && !folder.isEmpty());
     log.SetRecycler([](const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); });
-    log.SetHeaderLines([version] { return LogHeaderLines(version); });
+    // The header begins a fresh file (the old one is recycled by then): made
+    // private first, as it holds recipients, messages and command lines.
+    log.SetHeaderLines([version, path = log.GetPath()] {
+        std::string error;
+        if (!path.empty() && !Platform::MakePrivateFile(path, &error))
+            std::fprintf(stderr, "Belvane: the log %s cannot be made private: %s\n", path.c_str(), error.c_str());
+        return LogHeaderLines(version);
+    });
     log.WriteHeader();
 }
 

@@ -142,6 +142,27 @@ TEST_F(LaunchTest, FailuresGiveTheTestButtonsMessages) {
     EXPECT_TRUE(catcher.urls.isEmpty());
 }
 
+// A name without a slash is a program on PATH, never a file of the working
+// folder (where anyone may have left one with a common name).
+TEST_F(LaunchTest, ABareNameIsLookedUpOnPathOnly) {
+    (void)WriteScript();
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent-belvane-test");
+    const LaunchResult fromCwd =
+        LaunchApplication(QStringLiteral("record-args"), QStringLiteral("x"), QStringLiteral("Tea"), {}, kTeaTime);
+    qputenv("PATH", QByteArray::fromStdString(dir.path().string()) + ":" + path);
+    const LaunchResult fromPath =
+        LaunchApplication(QStringLiteral("record-args"), QStringLiteral("x"), QStringLiteral("Tea"), {}, kTeaTime);
+    qputenv("PATH", path);
+    fs::current_path(before);
+    EXPECT_EQ(fromCwd.code, LaunchResult::notFound);
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_TRUE(fromPath.Succeeded());
+    EXPECT_EQ(Arguments(), "x\n");
+}
+
 } // namespace
 
 #include "LaunchTest.moc"

@@ -119,7 +119,7 @@ TEST(MailText, DateLineFromTheProgramsClockAndZone) {
     }
 }
 
-TEST(MailSecurity, CredentialsOnlyOverTlsOrLoopbackOrWhenAllowed) {
+TEST(MailSecurity, ConnectionUsedOnlyOverTlsOrLoopbackOrWhenAllowed) {
     const struct {
         bool encrypted, loopback, allowed, expected;
     } cases[] = {
@@ -127,7 +127,7 @@ TEST(MailSecurity, CredentialsOnlyOverTlsOrLoopbackOrWhenAllowed) {
         {false, false, false, false}, {true, true, true, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MayAuthenticate(c.encrypted, c.loopback, c.allowed), c.expected)
+        EXPECT_EQ(MayUseConnection(c.encrypted, c.loopback, c.allowed), c.expected)
             << c.encrypted << c.loopback << c.allowed;
 }
 

@@ -228,6 +228,50 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
     EXPECT_TRUE(log.Contains("Command: '******'"));
 }
 
+// A server that is not on this computer (here the loopback address stands in
+// for one) and whose EHLO answer leaves STARTTLS out, as someone in between
+// may strip it: no account, no envelope, no message goes out in the clear,
+// unless the user allowed unencrypted connections.
+TEST_F(SmtpScripted, NoStartTlsMeansNothingIsSentUnlessAllowed) {
+    const struct {
+        const char* name;
+        std::string account;
+        bool allowed;
+        std::vector<Step> steps;
+        int result;
+    } cases[] = {
+        {"without an account", "", false, {{"EHLO", kEhloPlain}, {"QUIT", "221 bye"}}, CMail::eNoConnection},
+        {"with an account", "ann", false, {{"EHLO", kEhloAuth}, {"QUIT", "221 bye"}}, CMail::eNoConnection},
+        {"allowed", "", true, Concat({{"EHLO", kEhloPlain}}, kMessage), CMail::eSent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MailTest::ScriptedServer server(kGreeting, c.steps);
+        auto smtp = Client(server.Port(), c.account);
+        SmtpSettings settings = CMailSMTP::Configuration();
+        settings.allowUnencrypted = c.allowed;
+        CMailSMTP::Configure(settings);
+        smtp->SetLoopbackExempt(false);
+        EXPECT_EQ(MailTest::SendAsync(smtp, Message()), c.result);
+        EXPECT_EQ(server.Mismatch(), "");
+        EXPECT_TRUE(server.Finished());
+        if (c.result != CMail::eSent) {
+            EXPECT_TRUE(log.Contains("Error: '127.0.0.1' offers no encryption (no STARTTLS)")) << log.Text();
+            EXPECT_EQ(server.Data(), "");
+        }
+    }
+    // The test of the settings follows the same rule.
+    SmtpSettings settings = CMailSMTP::Configuration();
+    settings.allowUnencrypted = false;
+    MailTest::ScriptedServer server(kGreeting, {{"EHLO", kEhloPlain}, {"QUIT", "221 bye"}});
+    settings.port = server.Port();
+    auto smtp = std::make_shared<CMailSMTP>();
+    smtp->SetTimeoutMs(kTimeoutMs);
+    smtp->SetLoopbackExempt(false);
+    EXPECT_FALSE(MailTest::TestAsync(smtp, settings));
+    EXPECT_EQ(server.Mismatch(), "");
+}
+
 // A reply that dribbles in, each line well within the time, still has the
 // time for the whole reply only.
 TEST_F(SmtpScripted, AReplyHasOneDeadlineForAllItsLines) {

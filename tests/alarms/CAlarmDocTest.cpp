@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <functional>
 #include <unistd.h>
 
@@ -405,6 +406,13 @@ TEST_F(Document, OpeningFiles) {
     EXPECT_EQ(Contents(bad), "<document_belvane version=\"99\"/>");
     EXPECT_TRUE(doc.OpenFoundDamage()); // at start-up the program ends
 
+    // A FIFO (or a device) named like an alarm file: refused at once, never read.
+    const fs::path fifo = dir / "fifo.alarm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(doc.OpenDocument(fifo.string()));
+    EXPECT_EQ(ui.shown.back().text, "The file " + fifo.string() + " cannot be read (not a regular file).");
+    EXPECT_FALSE(doc.OpenFoundDamage());
+
     // A good file.
     AlarmList alarms;
     alarms.push_back(std::make_unique<CAlarm>());
@@ -480,7 +488,7 @@ TEST_F(Document, AnOlderFileThatCannotBeReadIsReportedAndTheDocumentKept) {
     EXPECT_FALSE(doc.OpenDocument(folder.string()));
     ASSERT_EQ(ui.shown.size(), 1u); // no "will now convert" first
     EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
-    EXPECT_EQ(ui.shown[0].text, "The file " + folder.string() + " cannot be read (Is a directory).");
+    EXPECT_EQ(ui.shown[0].text, "The file " + folder.string() + " cannot be read (not a regular file).");
     EXPECT_EQ(doc.GetCount(), 1u);
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_TRUE(fs::is_directory(folder));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +180,8 @@ TEST_F(TransferText, DroppedFileRules) {
                                                            kGood + "</alarms></document_belvane>");
     const std::string notXml = WriteFile("notes.alarm", "hello <");
     const std::string other = WriteFile("other.alarm", "<notes/>");
+    const std::string fifo = (dir / "fifo.alarm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string badAlarm =
         WriteFile("bad.alarm", std::string("<alarms><alarm version=\"x\"/><alarm/>") + kGood + "</alarms>");
     struct Case {
@@ -190,6 +193,8 @@ TEST_F(TransferText, DroppedFileRules) {
         {"a whole alarm file is refused", {good, whole}, false, 0},
         {"a file that is not XML is refused", {good, notXml}, false, 0},
         {"a missing file is refused", {good, (dir / "missing.alarm").string()}, false, 0},
+        // A FIFO would hold the read for ever.
+        {"a FIFO is refused at once", {good, fifo}, false, 0},
         {"XML of another kind adds nothing", {other}, true, 0},
         {"bad alarms are skipped", {badAlarm}, true, 1},
     };

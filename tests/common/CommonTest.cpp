@@ -105,7 +105,7 @@ protected:
 
     // A child that sees only the given folder variables installs the handler
     // and crashes; its wait status (exit code 3 when Install refused).
-    int Crash(const std::vector<std::pair<const char*, std::string>>& variables) {
+    int Crash(const std::vector<std::pair<const char*, std::string>>& variables, void (*crash)() = nullptr) {
         const pid_t child = ::fork();
         if (child == 0) {
             for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME", "TMPDIR"})
@@ -113,6 +113,7 @@ protected:
             for (const auto& [name, value] : variables)
                 ::setenv(name, value.c_str(), 1);
             if (!Brask::MiniDumper::Install("Alarm")) ::_exit(3);
+            if (crash) crash();
             ::raise(SIGSEGV); // as a crash would
             ::_exit(0);
         }
@@ -168,6 +169,26 @@ TEST_F(CrashReport, ACrashLeavesAReportInTheUsersOwnFolderAndStillKillsTheProces
         fs::remove_all(c.report.parent_path());
     }
     EXPECT_FALSE(fs::exists(dir / "Alarm.dmp")); // never the shared temporary folder
+}
+
+// Endless recursion: each frame keeps a buffer the compiler cannot drop.
+int Overflow(int depth) {
+    if (depth < 0) return 0; // never: the stack runs out long before
+    volatile char frame[4096];
+    frame[depth % 4096] = static_cast<char>(depth);
+    return Overflow(depth + 1) + frame[(depth * 7) % 4096];
+}
+
+// A stack overflow leaves the handler no stack of the thread's own: it runs on one of its own.
+TEST_F(CrashReport, AStackOverflowStillLeavesAReport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reports stack overflows itself";
+#endif
+    const int status =
+        Crash({{"XDG_RUNTIME_DIR", (dir / "run").string()}}, [] { (void)Overflow(0); });
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    ExpectReport(dir / "run" / "belvane" / "Alarm.dmp");
 }
 
 TEST_F(CrashReport, APlantedLinkOrFileIsNotWrittenThrough) {

@@ -86,7 +86,7 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
     options.smtpAddress = "ann@example.org";
     options.smtpAccount = "ann";
     options.smtpPassword = "secret";
-    options.smtpAllowUnencryptedAuth = true;
+    options.smtpAllowUnencrypted = true;
     const Orrin::SmtpSettings smtp = CAlarmApp::SmtpSettingsFrom(options);
     EXPECT_EQ(smtp.server, "mail.example.org");
     EXPECT_EQ(smtp.port, 587);
@@ -94,26 +94,37 @@ TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
     EXPECT_EQ(smtp.senderAddress, "ann@example.org");
     EXPECT_EQ(smtp.account, "ann");
     EXPECT_EQ(smtp.password, "secret");
-    EXPECT_TRUE(smtp.allowUnencryptedAuth);
+    EXPECT_TRUE(smtp.allowUnencrypted);
 }
 
 } // namespace
 
 // What a later start hands to the running instance: one line each way.
 TEST(HandOver, RequestLinesReadBack) {
+    // Every byte of a path arrives: a trailing blank, a line break, a byte that is no UTF-8.
     const Brask::HandOverRequest cases[] = {{false, "", false},
                                             {true, "/home/me/my alarms.alarm", false},
                                             {false, "", true},
-                                            {true, "/a b", true}};
+                                            {true, "/a b", true},
+                                            {true, "/x/a.alarm ", false},
+                                            {true, "/x/a.alarm\nOPEN /y.alarm", false},
+                                            {true, "/x/\r\t a\xff\xfe%41%.alarm", true}};
     for (const auto& request : cases) {
         Brask::HandOverRequest read;
-        ASSERT_TRUE(Brask::HandOverRequest::Parse(request.Line(), read)) << request.Line();
+        const std::string line = request.Line();
+        EXPECT_EQ(line.find_first_of("\r\n\t"), std::string::npos) << line;
+        if (request.open) {
+            EXPECT_EQ(line.find(' ', line.find("OPEN ") + 5), std::string::npos) << line;
+        }
+        // As the instance reads it: a line, its white space trimmed.
+        ASSERT_TRUE(Brask::HandOverRequest::Parse(QByteArray::fromStdString(line).trimmed().toStdString(), read))
+            << line;
         EXPECT_EQ(read.open, request.open);
         EXPECT_EQ(read.path, request.path);
         EXPECT_EQ(read.pause, request.pause);
     }
     EXPECT_EQ((Brask::HandOverRequest{true, "/x.alarm", true}).Line(), "PAUSE OPEN /x.alarm");
     Brask::HandOverRequest read;
-    for (const char* bad : {"", "OPEN relative.alarm", "PAUSE", "PAUSE PAUSE SHOW", "show"})
+    for (const char* bad : {"", "OPEN relative.alarm", "PAUSE", "PAUSE PAUSE SHOW", "show", "OPEN /a b"})
         EXPECT_FALSE(Brask::HandOverRequest::Parse(bad, read)) << bad;
 }

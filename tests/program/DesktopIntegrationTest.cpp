@@ -90,6 +90,29 @@ TEST_F(Desktop, TheAutostartEntryKeepsInStepWithTheSetting) {
     EXPECT_TRUE(moved.SyncAutostart(false));
 }
 
+// Only an installed program starts at login: a build in a folder others may
+// write to (here below /tmp) leaves the entry alone; a program on PATH is
+// named by its name alone.
+TEST_F(Desktop, TheAutostartEntryNamesOnlyAnInstalledProgram) {
+    const fs::path path = fs::path(root) / "config/autostart/belvane.desktop";
+    ASSERT_TRUE(desktop.SyncAutostart(true));
+    const std::string installed = Read(path);
+    Brask::DesktopIntegration build({fs::path(root) / "data", fs::path(root) / "config"},
+                                    "/tmp/belvane-build/build/belvane");
+    EXPECT_TRUE(build.SyncAutostart(true));
+    EXPECT_EQ(Read(path), installed);
+    fs::remove(path);
+    EXPECT_TRUE(build.SyncAutostart(true));
+    EXPECT_FALSE(fs::exists(path));
+
+    // Any program found on PATH under its name stands in for an installed belvane.
+    const QString env = QStandardPaths::findExecutable(QStringLiteral("env"));
+    ASSERT_FALSE(env.isEmpty());
+    Brask::DesktopIntegration onPath({fs::path(root) / "data", fs::path(root) / "config"}, env.toStdString());
+    ASSERT_TRUE(onPath.SyncAutostart(true));
+    EXPECT_NE(Read(path).find("\nExec=env\n"), std::string::npos) << Read(path);
+}
+
 TEST(DesktopExec, PathsWithSpacesAreQuotedForTheExecKey) {
     EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/usr/bin/belvane"), "/usr/bin/belvane");
     EXPECT_EQ(Brask::DesktopIntegration::ExecQuoted("/home/me/My Apps/belvane"),

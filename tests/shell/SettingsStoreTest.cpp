@@ -44,9 +44,17 @@ TEST_F(Settings, AnEmptyStoreGivesTheDefaults) {
     EXPECT_EQ(o.useMail, 0);
     EXPECT_EQ(o.smtpPort, 25);
     EXPECT_EQ(o.smtpPassword, "");
-    EXPECT_FALSE(o.smtpAllowUnencryptedAuth);
+    EXPECT_FALSE(o.smtpAllowUnencrypted);
     EXPECT_FALSE(store.GetRunBefore());
     EXPECT_EQ(store.GetMruFile(), "");
+}
+
+// A password file that others can read (or that is not ours) is not used.
+TEST_F(Settings, APasswordFileOpenToOthersIsRefused) {
+    ASSERT_TRUE(secrets.WritePassword("s3cret"));
+    EXPECT_EQ(secrets.ReadPassword(), std::optional<std::string>("s3cret"));
+    ::chmod((dir / "smtp-password").c_str(), 0644);
+    EXPECT_EQ(secrets.ReadPassword(), std::nullopt);
 }
 
 TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
@@ -65,7 +73,7 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     o.smtpPassword = "s3cret p\xC3\xA4ss";
     o.smtpName = "Ann Lee";
     o.smtpAddress = "ann@example.org";
-    o.smtpAllowUnencryptedAuth = true;
+    o.smtpAllowUnencrypted = true;
     for (auto g : {Brask::SettingsStore::Group::General, Brask::SettingsStore::Group::MainWindow,
                    Brask::SettingsStore::Group::Events, Brask::SettingsStore::Group::Mail})
         EXPECT_TRUE(store.Save(o, g));
@@ -89,7 +97,7 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     EXPECT_EQ(back.smtpPassword, o.smtpPassword);
     EXPECT_EQ(back.smtpName, "Ann Lee");
     EXPECT_EQ(back.smtpAddress, o.smtpAddress);
-    EXPECT_TRUE(back.smtpAllowUnencryptedAuth);
+    EXPECT_TRUE(back.smtpAllowUnencrypted);
     EXPECT_EQ(again.GetMruFile(), "/home/ann/MyAlarms.alarm");
     EXPECT_TRUE(again.GetRunBefore());
     EXPECT_EQ(FileText().find("s3cret"), std::string::npos);
@@ -318,11 +326,17 @@ protected:
     TestSupport::ScopedEnv env;
 };
 
-TEST_F(ShellLogFolders, AMissingDesktopFolderIsMade) {
+// The log holds recipients, messages and command lines: only its user reads it, whatever the umask.
+TEST_F(ShellLogFolders, AMissingDesktopFolderIsMadeAndTheLogIsPrivate) {
     SetDesktop(home / "Desktop");
+    const mode_t umask = ::umask(022);
     Brask::ConfigureFileLog(true, "0.1.0.0");
     Brask::LogPrintf("hello");
+    ::umask(umask);
     EXPECT_TRUE(fs::exists(home / "Desktop" / "alarm.log"));
+    struct stat st {};
+    ::stat((home / "Desktop" / "alarm.log").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(ShellLogFolders, WithoutTheSwitchNoFolderIsMade) {

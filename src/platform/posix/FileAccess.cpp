@@ -1,8 +1,10 @@
 #include "FileAccess.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -11,14 +13,35 @@ namespace {
 void Describe(std::string* error, int number) {
     if (error) *error = std::strerror(number);
 }
-} // namespace
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string* error) {
+constexpr const char* kNotRegular = "not a regular file";
+
+ReadResult Read(const std::string& path, std::string& text, std::string* error, bool secret) {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (secret ? O_NOFOLLOW : 0));
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         Describe(error, errno);
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    std::string refused;
+    if (::fstat(fd, &st) != 0) {
+        refused = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        refused = kNotRegular;
+    } else if (secret && st.st_uid != ::geteuid()) {
+        refused = "the file belongs to another user";
+    } else if (secret && (st.st_mode & 077) != 0) {
+        char mode[64];
+        std::snprintf(mode, sizeof mode, "others may read or change it (mode %04o)",
+                      static_cast<unsigned>(st.st_mode & 07777));
+        refused = mode;
+    }
+    if (!refused.empty()) {
+        ::close(fd);
+        if (error) *error = refused;
         return ReadResult::Failed;
     }
     char buffer[4096];
@@ -33,6 +56,47 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string
         return ReadResult::Failed;
     }
     return ReadResult::Ok;
+}
+} // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string* error) {
+    return Read(path, text, error, false);
+}
+
+ReadResult ReadPrivateFile(const std::string& path, std::string& text, std::string* error) {
+    return Read(path, text, error, true);
+}
+
+std::string RegularFileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+    return S_ISREG(st.st_mode) ? std::string() : kNotRegular;
+}
+
+bool MakePrivateFile(const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Describe(error, errno);
+        return false;
+    }
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    if (!ok) Describe(error, errno);
+    ::close(fd);
+    return ok;
+}
+
+bool OthersMayReplace(const std::string& path) {
+    std::string part = path;
+    for (;;) {
+        struct stat st {};
+        if (::lstat(part.empty() ? "/" : part.c_str(), &st) == 0 && (st.st_mode & S_IWOTH) &&
+            !S_ISLNK(st.st_mode))
+            return true;
+        if (part.empty()) return false;
+        const auto slash = part.rfind('/');
+        if (slash == std::string::npos) return false; // a relative path: its folders are not known here
+        part.resize(slash);
+    }
 }
 
 bool RemoveFile(const std::string& path, std::string* error) {

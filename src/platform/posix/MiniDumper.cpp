@@ -18,6 +18,9 @@ namespace {
 // Prepared before any crash: the handler must not allocate.
 char g_path[4096];
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The handler's own stack: after a stack overflow the thread's stack has no
+// room left, and the handler would fault again before writing a byte.
+alignas(16) char g_handlerStack[64 * 1024];
 
 void WriteText(int fd, const char* text) {
     const ssize_t ignored = ::write(fd, text, std::strlen(text));
@@ -114,10 +117,14 @@ bool MiniDumper::Install(const std::string& baseName, std::string* error) {
     // backtrace() loads its unwinder on first use, which is not safe inside a handler.
     void* warmUp[1];
     ::backtrace(warmUp, 1);
+    stack_t stack {};
+    stack.ss_sp = g_handlerStack;
+    stack.ss_size = sizeof g_handlerStack;
+    if (::sigaltstack(&stack, nullptr) != 0) return Fail(error, "cannot install the crash handler's stack");
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (const int signal : kSignals)
         if (::sigaction(signal, &action, nullptr) != 0)
             return Fail(error, "cannot install the crash handler");
