@@ -62,6 +62,8 @@ protected:
 
     // The file as it arrives: the received alarm first, then the user's own (approved) one.
     std::string WriteReceivedFile() {
+        // Written before the event: the file arrives once it is past due.
+        clock.Set(COleDateTime(2024, 5, 6, 8, 0, 0));
         AlarmList list;
         for (const auto& [name, file] : {std::pair{"Received", mark}, std::pair{"Mine", done}}) {
             auto alarm = std::make_unique<CAlarm>();
@@ -77,6 +79,7 @@ protected:
             alarm->chronos.EndChange();
             list.push_back(std::move(alarm));
         }
+        clock.Set(COleDateTime(2024, 5, 6, 9, 0, 10));
         EXPECT_TRUE(approvals.ApproveAlarm(*list[1]));
         const std::string path = (temp / "downloaded.alarm").string();
         EXPECT_TRUE(AlarmFile::StoreAsXML(list, path));
