@@ -212,9 +212,9 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     services.launcher = &m_launcher;
     m_mailSender = std::make_unique<EventActivities::SenderMail>([this] { return m_mail.Get(); });
     services.mail = [this]() -> IEventMail* { return m_mail.HasMail() ? m_mailSender.get() : nullptr; };
-    m_approvals = std::make_unique<ActionApprovals>(
-        ApprovalStorage{[this] { return m_store->GetApprovedActions(); },
-                        [this](const std::vector<std::string>& keys) { return m_store->SetApprovedActions(keys); }});
+    m_approvals = std::make_unique<ActionApprovals>(ApprovalStorage{
+        [this] { return m_store->GetApprovedActions(); },
+        [this](const std::vector<std::string>& keys) { return m_store->SetApprovedActions(keys); }});
     m_gate = std::make_unique<ActionGate>(*m_approvals, &m_logWindow);
     services.gate = m_gate.get();
     services.fileName = [this] { return m_doc ? m_doc->GetPathName() : std::string(); };

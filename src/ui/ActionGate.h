@@ -1,11 +1,11 @@
 #pragma once
 // The one way by which an alarm runs a program, opens a document or address,
 // or sends mail with attachments: the event window (its activities and its
-// Run button), the list's Test and the Application page's Test all come
-// here. An approved action goes at once; any other is held back, reported in
-// the log with the reason, and asked about (ActionQuestion), and goes only
-// when the user answers "Run" (this once) or "Always for this alarm"
-// (approved from then on).
+// Run button, also in the list's Test) comes here, and so must the
+// Application page's Test (Launch, the same rule). An approved action goes
+// at once; any other is held back, reported in the log with the reason, and
+// asked about (ActionQuestion), and goes only when the user answers "Run"
+// (this once) or "Always for this alarm" (approved from then on).
 //
 // A question holds copies of what it asks about, never the window or the
 // alarm, so either may be gone when the user answers. Several questions can
