@@ -9,6 +9,7 @@
 
 #include "CAlarmApp.h"
 
+#include "ActionGate.h"
 #include "AlarmViewPanes.h"
 #include "CAboutDialog.h"
 #include "CAlarmDoc.h"
@@ -248,6 +249,12 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     services.launcher = &m_launcher;
     m_mailSender = std::make_unique<EventActivities::SenderMail>([this] { return m_mail.Get(); });
     services.mail = [this]() -> IEventMail* { return m_mail.HasMail() ? m_mailSender.get() : nullptr; };
+    m_approvals = std::make_unique<ActionApprovals>(ApprovalStorage{
+        [this] { return m_store->GetApprovedActions(); },
+        [this](const std::vector<std::string>& keys) { return m_store->SetApprovedActions(keys); }});
+    m_gate = std::make_unique<ActionGate>(*m_approvals, &m_logWindow);
+    services.gate = m_gate.get();
+    services.fileName = [this] { return m_doc ? m_doc->GetPathName() : std::string(); };
     m_windows = std::make_unique<CEventDlgFactory>(std::move(services));
     m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
     m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),

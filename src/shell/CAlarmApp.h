@@ -25,6 +25,8 @@ class CDocumentUi;
 class CMainFrame;
 class CRecentFileList;
 class AlarmViewPaneFactory;
+class ActionApprovals;
+class ActionGate;
 class QSocketNotifier;
 class CEventDlgFactory;
 class IMessageSink;
@@ -141,6 +143,9 @@ private:
     EventActivities::DesktopSound m_sound;
     EventActivities::DesktopLauncher m_launcher;
     std::unique_ptr<EventActivities::SenderMail> m_mailSender;
+    // What the user approved alarms to run and send; the event windows ask about the rest.
+    std::unique_ptr<ActionApprovals> m_approvals;
+    std::unique_ptr<ActionGate> m_gate;
     std::unique_ptr<CEventDlgFactory> m_windows;
     std::unique_ptr<CDocumentUi> m_ui;
     std::unique_ptr<CAlarmDoc> m_doc;

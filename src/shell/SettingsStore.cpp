@@ -72,6 +72,7 @@ const std::vector<SettingKey>& OptionKeys() {
 namespace Key {
 constexpr const char* kRunBefore = "RunBefore";
 constexpr const char* kMruFile = "MRUFile";
+constexpr const char* kApprovedActions = "ApprovedActions";
 constexpr const char* kOutlookWarning = "OutlookWarning";
 constexpr const char* kPlainPassword = "SMTPq";  // older versions: the password as plain text
 constexpr const char* kBase64Password = "SMTPp"; // older versions: the password in Base64
@@ -316,6 +317,19 @@ std::string SettingsStore::GetMruFile() {
 }
 void SettingsStore::SetMruFile(const std::string& path) {
     m_settings.setValue(Q(Key::kMruFile), QString::fromStdString(path));
+}
+std::vector<std::string> SettingsStore::GetApprovedActions() {
+    std::vector<std::string> keys;
+    for (const QString& key : m_settings.value(Q(Key::kApprovedActions)).toStringList())
+        keys.push_back(key.toStdString());
+    return keys;
+}
+bool SettingsStore::SetApprovedActions(const std::vector<std::string>& keys) {
+    QStringList list;
+    for (const std::string& key : keys)
+        list << QString::fromStdString(key);
+    m_settings.setValue(Q(Key::kApprovedActions), list);
+    return Synced("the approved actions");
 }
 
 } // namespace Brask

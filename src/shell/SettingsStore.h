@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Brask {
 
@@ -73,6 +74,9 @@ public:
     void SetRunBefore(bool runBefore);
     std::string GetMruFile();
     void SetMruFile(const std::string& path);
+    // The approvals of alarm actions (hashes, see ActionApprovals), kept here and never in a file.
+    std::vector<std::string> GetApprovedActions();
+    [[nodiscard]] bool SetApprovedActions(const std::vector<std::string>& keys);
 
 private:
     bool ReadBool(const QString& name, bool fallback);

@@ -4,6 +4,7 @@
 
 #include "CEventDlg.h"
 
+#include "ActionGate.h"
 #include "CAlarm.h"
 #include "CSuperRichEditCtrl.h"
 #include "CountBox.h"
@@ -295,8 +296,22 @@ void CEventDlg::OnEditButton() {
 void CEventDlg::RunApplication() {
     const CallScope call(*this);
     if (!m_services.launcher) return;
-    m_services.launcher->LaunchAsync({m_alarm.run.application, m_alarm.run.arguments, m_alarm.name,
-                                      m_alarm.message, *m_request.eventTime});
+    if (m_alarm.run.application.empty()) {
+        Brask::LogPrintf("\tAlarm '%s': no application to run.", m_alarm.name.c_str());
+        return;
+    }
+    const LaunchRequest request = ActionApprovals::LaunchOf(m_alarm, *m_request.eventTime);
+    if (!m_services.gate) {
+        Report("Held back: alarm \"" + m_alarm.name + "\" wants to run \"" + request.application +
+               "\", but there is no way to ask for approval.");
+        return;
+    }
+    // Copied into the request: the alarm may be gone before the user answers.
+    m_services.gate->Launch(*m_services.launcher, request, FileName());
+}
+
+std::string CEventDlg::FileName() const {
+    return m_services.fileName ? m_services.fileName() : std::string();
 }
 
 void CEventDlg::OnOK() {

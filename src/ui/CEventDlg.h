@@ -98,7 +98,9 @@ private:
     void SetButtonsEnabled(bool enabled);
     void OnMediaButton();
     void OnEditButton();
+    // Through the gate: an action the user has not approved is asked about first.
     void RunApplication();
+    std::string FileName() const;
     void Destroy(bool snoozed);
     void PostNcDestroy();
     void Report(const std::string& text);

@@ -8,6 +8,7 @@
 // device to the desktop's bell, and without a speech engine the window shows
 // alone. Each fallback is logged once per event.
 
+#include "ActionGate.h"
 #include "CAlarm.h"
 #include "CEventDlg.h"
 #include "EventDlgControls.h"
@@ -233,11 +234,10 @@ void CEventDlg::DoMail() {
     IEventMail* mail = m_services.mail ? m_services.mail() : nullptr;
     if (!mail || m_alarm.CountRecipients() == 0) return;
     Brask::LogPrintf("\tAlarm event (%s): send e-mail", m_alarm.name.c_str());
-    MailRequest request{m_alarm.name,           m_alarm.message,        m_alarm.addresslist_to,
-                        m_alarm.addresslist_cc, m_alarm.addresslist_bc, m_alarm.attachments};
+    const MailRequest request = ActionApprovals::MailOf(m_alarm);
     // The answer may come after the window has gone: the report needs only the log window and the name.
     Orrin::LogWindow* log = m_services.log;
-    mail->Send(request, [log, name = m_alarm.name](int result) {
+    auto report = [log, name = m_alarm.name](int result) {
         const auto found = kMailReports.find(result);
         if (found == kMailReports.end()) return;
         std::string text = found->second;
@@ -246,7 +246,15 @@ void CEventDlg::DoMail() {
             log->Add(text);
         else
             Brask::LogPrintf("%s", text.c_str());
-    });
+    };
+    // Mail that carries files out goes only once approved; the rest of the event goes on meanwhile.
+    if (m_services.gate)
+        m_services.gate->Send(*mail, request, FileName(), std::move(report));
+    else if (!ActionApprovals::NeedsApproval(request))
+        mail->Send(request, std::move(report));
+    else
+        Report("Held back: alarm \"" + m_alarm.name +
+               "\" wants to send e-mail with attachments, but there is no way to ask for approval.");
 }
 
 void CEventDlg::OnMediaStopped() {

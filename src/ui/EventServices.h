@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ActionGate;
 class CAlarm;
 class IMessageSink;
 class QWidget;
@@ -107,6 +108,10 @@ struct EventServices {
     IEventSound* sound = nullptr;
     IEventLauncher* launcher = nullptr;
     std::function<IEventMail*()> mail; // the program's mail sender, or nullptr
+    // What the launcher runs and the mail that carries files pass through:
+    // only approved actions go at once. Without it they are held back.
+    ActionGate* gate = nullptr;
+    std::function<std::string()> fileName; // the alarm file, as the gate's question names it
     ExpandText expand;
     Orrin::LogWindow* log = nullptr;  // failures the user should see
     IMessageSink* messages = nullptr; // the range message of the snooze count

@@ -184,6 +184,19 @@ TEST_F(Settings, SavingIntoAnUnwritableSettingsFileFails) {
     EXPECT_TRUE(Brask::SettingsStore(qt, secrets).Save(o, Brask::SettingsStore::Group::Events));
 }
 
+TEST_F(Settings, ApprovedActionsAreKeptAndAFailedWriteSaysSo) {
+    EXPECT_TRUE(store.GetApprovedActions().empty());
+    const std::vector<std::string> keys{std::string(64, 'a'), std::string(64, 'b')};
+    ASSERT_TRUE(store.SetApprovedActions(keys));
+    QSettings reread(QString::fromStdString((dir / "Belvane.conf").string()), QSettings::IniFormat);
+    EXPECT_EQ(Brask::SettingsStore(reread, secrets).GetApprovedActions(), keys);
+
+    std::ofstream(dir / "blocker") << "a file, not a folder";
+    QSettings unwritable(QString::fromStdString((dir / "blocker" / "Belvane.conf").string()),
+                         QSettings::IniFormat);
+    EXPECT_FALSE(Brask::SettingsStore(unwritable, secrets).SetApprovedActions(keys));
+}
+
 TEST_F(Settings, ThePasswordFileIsPrivateAndNoPlantedFileIsFollowed) {
     // Someone else's link where a temporary file might be made, and an older file readable by all.
     std::ofstream(dir / "elsewhere") << "untouched";

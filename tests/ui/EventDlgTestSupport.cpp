@@ -82,6 +82,8 @@ EventDlgTest::EventDlgTest() {
     };
     services.sound = &sound;
     services.launcher = &launcher;
+    services.gate = &gate;
+    services.fileName = [this] { return fileName; };
     services.mail = [this]() -> IEventMail* { return withMail ? &mail : nullptr; };
     services.expand = [](const std::string& text, const std::string& name, const std::string&,
                          const COleDateTime&) { return text + " (" + name + ")"; };
@@ -120,6 +122,9 @@ CAlarm& EventDlgTest::MakeAlarm(const std::string& name) {
 }
 
 CEventDlg& EventDlgTest::Fire(CAlarm& alarm) {
+    if (approveActions) {
+        EXPECT_TRUE(approvals.ApproveAlarm(alarm));
+    }
     alarm.DoEvent(*factory, [this] { ++closedNotices; });
     CEventDlg* window = factory->LastWindow();
     EXPECT_NE(window, nullptr);
@@ -128,6 +133,9 @@ CEventDlg& EventDlgTest::Fire(CAlarm& alarm) {
 }
 
 CEventDlg& EventDlgTest::Test(CAlarm& alarm) {
+    if (approveActions) {
+        EXPECT_TRUE(approvals.ApproveAlarm(alarm));
+    }
     testWindow = alarm.TestEvent(*factory, [this] { ++closedNotices; });
     CEventDlg* window = factory->LastWindow();
     EXPECT_NE(window, nullptr);

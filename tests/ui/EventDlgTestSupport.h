@@ -3,6 +3,7 @@
 // journal in the order it happens, and each fake answers as the test sets it.
 
 #include "../engine/EngineTestSupport.h"
+#include "ActionGate.h"
 #include "CAlarm.h"
 #include "CEventDlg.h"
 #include "CEventDlgFactory.h"
@@ -123,6 +124,18 @@ protected:
     bool speechAvailable = true;
     bool withMail = true;
     Orrin::LogWindow log{false};
+    // The approvals as the settings hold them.
+    std::vector<std::string> storedApprovals;
+    bool storingWorks = true;
+    ActionApprovals approvals{{[this] { return storedApprovals; },
+                               [this](const std::vector<std::string>& keys) {
+                                   if (storingWorks) storedApprovals = keys;
+                                   return storingWorks;
+                               }}};
+    ActionGate gate{approvals, &log};
+    std::string fileName = "/home/user/alarms.alarm";
+    // Fire and Test approve the alarm's actions first, as the property sheet's OK does.
+    bool approveActions = true;
     RecordingMessageSink messages;
     int closedNotices = 0;
     std::vector<std::string> edited;
