@@ -284,7 +284,7 @@ void CAlarmApp::StartSystemEvents() {
     connect(m_sleep, &Brask::LogindSleepMonitor::resumed, m_frame.get(), &CMainFrame::OnComputerResumed);
     // Without logind the program runs on; Start has logged why.
     if (!m_sleep->Start()) Brask::LogPrintf("CAlarmApp: sleep and resume are not followed.");
-    m_session = new Brask::SessionWatcher([this] { return m_frame->OnQueryEndSession(); },
+    m_session = new Brask::SessionWatcher([this](bool canAsk) { return m_frame->OnQueryEndSession(canAsk); },
                                           [this](bool ending) { m_frame->OnEndSession(ending); }, this);
     if (!m_session->Start()) Brask::LogPrintf("CAlarmApp: a termination signal ends the program at once.");
     // Another time zone moves every local time to another instant: re-arm as for a clock change.
