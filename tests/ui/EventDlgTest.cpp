@@ -309,6 +309,23 @@ TEST_F(EventDlgTest, SnoozeWithAnInvalidCountStaysOpen) {
     EXPECT_TRUE(alarm.chronos.IsSnoozing());
 }
 
+TEST_F(EventDlgTest, TheEndOfTheSessionSnoozesAnEventThatHasJustCome) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    ASSERT_FALSE(Button(window, "snoozeButton")->isEnabled()); // within the button delay
+    alarm.GetEventDlg()->SnoozeOrDismiss();
+    Settle();
+    EXPECT_FALSE(alarm.HasEventDlg());
+    EXPECT_TRUE(alarm.chronos.IsSnoozing());
+    // A test window is only closed.
+    CAlarm& tested = MakeAlarm("Tested");
+    Test(tested);
+    testWindow->SnoozeOrDismiss();
+    Settle();
+    EXPECT_FALSE(testWindow->IsAlive());
+    EXPECT_FALSE(testWindow->WasSnoozed());
+}
+
 TEST_F(EventDlgTest, ClickActionsRunTheApplication) {
     CAlarm& alarm = MakeAlarm();
     alarm.run = {false, false, true, true, false, "/usr/bin/true", "%name%"};
