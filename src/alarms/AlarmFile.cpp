@@ -44,19 +44,33 @@ std::string BuildXml(const AlarmList& alarms) {
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
+bool MayPass(const std::error_code& cause) {
+    if (!cause) return true;
+    for (const std::errc passing :
+         {std::errc::device_or_resource_busy, std::errc::text_file_busy,
+          std::errc::resource_unavailable_try_again, std::errc::operation_would_block, std::errc::interrupted,
+          std::errc::too_many_files_open, std::errc::too_many_files_open_in_system})
+        if (cause == passing) return true;
+    return false;
+}
+
 bool StoreAsXML(const AlarmList& alarms, const std::string& path, std::string* error,
-                const SaveOptions& options) {
+                const SaveOptions& options, std::error_code* cause) {
     const std::string text = BuildXml(alarms);
     for (int attempt = 1;; ++attempt) {
-        std::string reason;
-        const SafeFile::Result result = SafeFile::WriteAtomically(path, text, &reason);
+        SafeFile::Failure failure;
+        const SafeFile::Result result = SafeFile::WriteAtomically(path, text, failure);
+        const std::string& reason = failure.description;
         if (result == SafeFile::Result::Ok) {
             if (!reason.empty()) Brask::LogPrintf("\tDocument::SaveFile() saved, but %s", reason.c_str());
             return true;
         }
         Brask::LogPrintf("\tDocument::SaveFile() failed: %s", reason.c_str());
         SetError(error, reason);
-        if (result != SafeFile::Result::CouldNotOpen || attempt >= options.attempts) return false;
+        if (cause) *cause = failure.cause;
+        if (result != SafeFile::Result::CouldNotOpen || !MayPass(failure.cause) ||
+            attempt >= options.attempts)
+            return false;
         Brask::LogPrintf("\t\tWaiting and retrying...");
         std::this_thread::sleep_for(options.retryWait);
     }

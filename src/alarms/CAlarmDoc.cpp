@@ -61,8 +61,12 @@ void HeadlessDocumentUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm)
 CAlarmDoc::CAlarmDoc(IDocumentUi& ui, IEventTimer& timer, IEventWindowFactory& windows,
                      DocumentSettings settings, bool startPaused)
     : m_ui(ui), m_timer(timer), m_windows(windows), m_settings(settings), m_bDelayerPaused(startPaused),
-      m_write([](const AlarmList& alarms, const std::string& path) {
-          return AlarmFile::StoreAsXML(alarms, path);
+      m_write([](const AlarmList& alarms, const std::string& path) -> WriteResult {
+          // One attempt: the document decides whether a failure is worth another.
+          std::string reason;
+          std::error_code cause;
+          if (AlarmFile::StoreAsXML(alarms, path, &reason, {1, {}}, &cause)) return true;
+          return {cause, reason};
       }) {}
 
 CAlarmDoc::~CAlarmDoc() {
@@ -70,6 +74,10 @@ CAlarmDoc::~CAlarmDoc() {
 }
 
 void CAlarmDoc::Show(int id, const std::string& text, MessageIcon icon) {
+    if (m_unattended) {
+        Brask::LogPrintf("\tNot shown, nobody can answer now: %s", text.c_str());
+        return;
+    }
     m_ui.ShowMessage({id, text, icon});
 }
 
@@ -85,6 +93,23 @@ void CAlarmDoc::ShowUnableToSave(const std::string& path) {
                     "command to "
                     "save the file elsewhere.",
                     path));
+}
+
+void CAlarmDoc::ReportUnableToSave(const std::string& path, const WriteResult& written,
+                                   const std::string& backup) {
+    // The system's own words for the cause: permission denied, read-only file system, ...
+    const std::string cause = written.cause ? written.cause.message() : written.reason;
+    std::string text = "Unable to save alarms to " + path + (cause.empty() ? "." : " (" + cause + ").");
+    if (!backup.empty()) text += " (A backup was saved in " + backup + ".)";
+    text += "\r\rYour changes are kept, but not in that file. Do you want to save the alarms elsewhere now "
+            "(\"File > Save As\")?";
+    const UserMessage question{backup.empty() ? 1620 : 1621, text, MessageIcon::Warning};
+    if (m_unattended) {
+        Brask::LogPrintf("\tNot asked, nobody can answer now: %s", text.c_str());
+        return;
+    }
+    if (m_ui.AskYesNo(question) && !DoSave(path))
+        Brask::LogPrintf("\tThe alarms were not saved elsewhere either; the document stays modified.");
 }
 
 void CAlarmDoc::Traced(const char* what, const CAlarm& alarm) const {
@@ -165,21 +190,27 @@ void CAlarmDoc::Modify() {
 
 bool CAlarmDoc::DoFileSave() {
     if (m_askWhereToSave) return DoSave(m_path);
-    if (!m_path.empty() && FileExists(m_path) && IsWritableFile(m_path)) return OnSaveDocument(m_path);
+    // A save that failed may still have gone elsewhere, by the Save As it offers.
+    if (!m_path.empty() && FileExists(m_path) && IsWritableFile(m_path))
+        return OnSaveDocument(m_path) || !m_modified;
     return DoSave(m_path.empty() ? "MyAlarms.alarm" : m_path);
 }
 
 bool CAlarmDoc::DoSave(const std::string& proposed) {
+    if (m_unattended) {
+        Brask::LogPrintf("\tNo file name can be asked for now: the alarms are not saved.");
+        return false;
+    }
     const std::optional<std::string> chosen = m_ui.AskSavePath(proposed);
     if (!chosen) return false;
-    if (!OnSaveDocument(*chosen)) return false;
+    if (!OnSaveDocument(*chosen)) return !m_modified;
     SetPathName(*chosen);
     return true;
 }
 
 bool CAlarmDoc::WriteBackup(const std::string& path, std::string& backup) {
     backup = path + ".recover";
-    if (m_write(m_alarms, backup)) return true;
+    if (m_write(m_alarms, backup).ok) return true;
     Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", backup.c_str());
     return false;
 }
@@ -213,21 +244,22 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
     m_ui.SetMruFile(path);
     WaitCursorScope waitCursor;
 
-    if (!m_write(m_alarms, path)) {
-        Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
+    WriteResult written = m_write(m_alarms, path);
+    // Only a failure that may pass (a file held for a moment) is tried again:
+    // permission denied or a read-only disk would fail the same way, and the
+    // wait would only hold up the user.
+    for (int attempt = 1; !written.ok; ++attempt) {
+        Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed: %s", path.c_str(),
+                         written.reason.c_str());
+        if (attempt >= 2 || !AlarmFile::MayPass(written.cause)) break;
         std::this_thread::sleep_for(m_retryWait);
-        if (!m_write(m_alarms, path)) {
-            Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
-            std::string backup;
-            if (WriteBackup(path, backup))
-                Show(1621,
-                     Fill("Unable to save alarms to %1. (A backup was saved in %2.)\r\rYou can try again "
-                          "later or use the \"File > Save As\" command to save the file elsewhere.",
-                          path, backup));
-            else
-                ShowUnableToSave(path);
-            return false;
-        }
+        written = m_write(m_alarms, path);
+    }
+    if (!written.ok) {
+        std::string backup;
+        if (!WriteBackup(path, backup)) backup.clear();
+        ReportUnableToSave(path, written, backup);
+        return false;
     }
 
     if (!IsVerifiedAlarmFile(path)) {
@@ -239,7 +271,7 @@ bool CAlarmDoc::OnSaveDocument(const std::string& path) {
             Show(0, Fill("Unable to save alarms to %1. (A backup was saved in %2.)", path, backup) + tail);
         else
             Show(0, Fill("Unable to save alarms to %1.", path) + tail);
-        if (!m_write(m_alarms, path)) {
+        if (!m_write(m_alarms, path).ok) {
             Brask::LogPrintf("\tFile %s did not save. StoreAsXML() failed.", path.c_str());
             ShowUnableToSave(path);
             return false;
@@ -351,6 +383,18 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     }
     if (LegacyFile::IsLegacyPath(path)) return ConvertLegacyFile(path);
 
+    // Read first: a file that cannot be read (permission denied, a folder, a
+    // failing disk) is reported with the system's reason, not as a bad file,
+    // and the open document stays as it is.
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!LegacyFile::ReadBytes(path, bytes, &reason)) {
+        Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
+        m_openFoundDamage = true;
+        Show(Strings::kCannotReadFile, Fill("The file %1 cannot be read (%2).", path, reason),
+             MessageIcon::Warning);
+        return false;
+    }
     DeleteContents();
     m_modified = true;
     WaitCursorScope waitCursor;
@@ -359,8 +403,8 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
         void Show(const UserMessage& message) override { ui.ShowMessage(message); }
         IDocumentUi& ui;
     } messages(m_ui);
-    std::string reason;
-    if (!AlarmFile::ReadFromXML(m_alarms, path, messages, &reason)) {
+    if (!AlarmFile::ParseXml(m_alarms, reinterpret_cast<const char*>(bytes.data()), bytes.size(), messages,
+                             &reason)) {
         Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
         m_modified = false;
         m_openFoundDamage = true;
@@ -440,11 +484,25 @@ bool CAlarmDoc::SaveModified() {
     }
 }
 
-bool CAlarmDoc::QueryEndSession() {
+bool CAlarmDoc::QueryEndSession(bool canAsk) {
     Brask::LogInOut scope("CAlarmDoc::QueryEndSession");
+    DocumentSettings::CloseAction action = m_settings.closeAction;
+    if (!canAsk && action == DocumentSettings::Prompt) {
+        // A refusal would not keep the program; snoozing keeps the event.
+        Brask::LogPrintf("\tThe session ends without asking: open events are snoozed.");
+        action = DocumentSettings::Snooze;
+    }
+    const bool wasUnattended = m_unattended;
+    m_unattended = m_unattended || !canAsk;
+    const bool canEnd = CloseEventsForEndOfSession(action);
+    m_unattended = wasUnattended;
+    return canEnd;
+}
+
+bool CAlarmDoc::CloseEventsForEndOfSession(DocumentSettings::CloseAction action) {
     for (const auto& a : m_alarms) {
         if (!a->HasEventDlg()) continue;
-        switch (m_settings.closeAction) {
+        switch (action) {
         case DocumentSettings::Off:
             Brask::LogPrintf("Alarm %s has active event. Dismissing...", a->name.c_str());
             a->GetEventDlg()->CloseAsOff();

@@ -10,11 +10,23 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <system_error>
 
 class CAlarmDoc {
 public:
-    // The document's writer: the alarm file, whole or not at all. Replaceable in tests.
-    using Writer = std::function<bool(const AlarmList& alarms, const std::string& path)>;
+    // One write of the file: whether it worked and, when not, the system's
+    // error (empty when the writer cannot tell) and its description.
+    struct WriteResult {
+        WriteResult(bool written) : ok(written) {} // a writer that knows no cause
+        WriteResult(std::error_code failure, std::string text)
+            : ok(false), cause(failure), reason(std::move(text)) {}
+        bool ok;
+        std::error_code cause;
+        std::string reason;
+    };
+    // The document's writer: the alarm file, whole or not at all, in one
+    // attempt. Replaceable in tests.
+    using Writer = std::function<WriteResult(const AlarmList& alarms, const std::string& path)>;
     // What happened to alarms, for the simulator and for tests: "fire", "skip", "delete".
     using Trace = std::function<void(const char* what, const CAlarm& alarm)>;
 
@@ -57,12 +69,18 @@ public:
     // open or read as one, an older file that did not parse), not because
     // it is missing: at start-up the program then ends.
     bool OpenFoundDamage() const { return m_openFoundDamage; }
+    // Whether the alarms went to path. When they did not, the user is told
+    // why and offered Save As; the document then has the path chosen there
+    // (and is saved) or stays modified.
     [[nodiscard]] bool OnSaveDocument(const std::string& path);
     void DeleteContents();
     void OnCloseDocument();
     bool CanClose();
     [[nodiscard]] bool SaveModified();
-    bool QueryEndSession();
+    // With canAsk false the session ends whatever happens (the system ends
+    // the program): nobody can answer a question, so none is asked, and the
+    // close action Prompt snoozes the open events instead of refusing.
+    bool QueryEndSession(bool canAsk = true);
     void EndSession(bool ending);
     const LegacyDocument& GetLegacyDocument() const { return m_legacy; }
 
@@ -89,11 +107,14 @@ private:
     bool DoFileSave();
     [[nodiscard]] bool ConvertLegacyFile(const std::string& path);
     [[nodiscard]] bool DoSave(const std::string& proposed);
+    // The session end's work on the open events, by the close action; then the save.
+    bool CloseEventsForEndOfSession(DocumentSettings::CloseAction action);
     [[nodiscard]] bool WriteBackup(const std::string& path, std::string& backup);
     static bool IsVerifiedAlarmFile(const std::string& path);
     void Show(int id, const std::string& text, MessageIcon icon = MessageIcon::None);
     void ShowDisplayingEvent(const CAlarm& alarm);
     void ShowUnableToSave(const std::string& path);
+    void ReportUnableToSave(const std::string& path, const WriteResult& written, const std::string& backup);
     void FileNew();
     // Starts the timer for target, unless the wait for the same target has just
     // ended without the clock moving on (see CAlarmDocTimer.cpp).
@@ -113,7 +134,12 @@ private:
     bool m_bDelayerPaused;
     LegacyDocument m_legacy;
     Writer m_write;
-    std::chrono::milliseconds m_retryWait{3000};
+    // The wait before a failed write is tried again (only a failure that may
+    // pass is): short, as the user-interface thread waits with it.
+    std::chrono::milliseconds m_retryWait{250};
+    // Nobody is there to answer (the session is ending): messages and
+    // questions only go to the log.
+    bool m_unattended = false;
     Trace m_trace;
     std::function<void()> m_delayDone;
     // The last wait armed: its target and the clock's reading then.

@@ -40,6 +40,8 @@ public:
     virtual void UpdateTray(const CAlarm* next) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(const UserMessage& message) = 0;
+    // A message box that asks: true for Yes, false for No.
+    virtual bool AskYesNo(const UserMessage& question) = 0;
     // The several-alarms question: Yes, Yes to All, No or Cancel.
     virtual Answer ConfirmForEach(const std::string& text, bool beep) = 0;
     // "Save changes to %1?": Yes, No or Cancel.
@@ -60,6 +62,7 @@ public:
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
     void UpdateTray(const CAlarm*) override {}
     void ShowMessage(const UserMessage&) override {}
+    bool AskYesNo(const UserMessage&) override { return false; }
     Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
     Answer AskSaveChanges(const std::string&) override { return Answer::Cancel; }
     std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }

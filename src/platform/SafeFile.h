@@ -32,6 +32,18 @@ enum class Result {
                                      std::string* error = nullptr,
                                      std::optional<unsigned> mode = std::nullopt);
 
+// Why a write failed: the system's error of the step that failed (permission
+// denied, read-only file system, no such folder, ...), which tells a failure
+// that may pass from one that will not, and the description as above.
+struct Failure {
+    std::error_code cause;
+    std::string description;
+};
+// The same write; failure is filled when the result is not Ok (when it is Ok,
+// its cause is empty and its description holds the notes as above).
+[[nodiscard]] Result WriteAtomically(const std::string& path, std::string_view data, Failure& failure,
+                                     std::optional<unsigned> mode = std::nullopt);
+
 // Gives the file `from` the name `to` unless that name is taken: then it fails
 // with errc::file_exists and both files stay as they are, even when another
 // process creates `to` at the same moment (no check-then-rename window).

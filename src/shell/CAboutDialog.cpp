@@ -3,8 +3,8 @@
 #include "DrawnIcons.h"
 #include "MyLog.h"
 #include "Prompter.h"
+#include "UrlOpener.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -29,15 +29,16 @@ const char* ProductInfo::MailAddress() {
     return BELVANE_MAIL;
 }
 
-bool OpenWebAddress(const QString& url, Orrin::IPrompter& prompter) {
-    Brask::LogPrintf("Orrin::OpenURL(%s)", url.toStdString().c_str());
-    if (QDesktopServices::openUrl(QUrl(url))) return true;
-    prompter.Message({40005,
-                      "Unable to open the Web site " + url.toStdString() +
-                          ". You can open the Web site by typing its address into your browser manually.",
-                      MessageIcon::Warning},
-                     true);
-    return false;
+void OpenWebAddress(const QString& url, Orrin::IPrompter& prompter) {
+    // The prompter lives as long as the program; the about box may be gone by the answer.
+    Orrin::OpenURL(url, [url, &prompter](bool opened) {
+        if (opened) return;
+        prompter.Message({40005,
+                          "Unable to open the Web site " + url.toStdString() +
+                              ". You can open the Web site by typing its address into your browser manually.",
+                          MessageIcon::Warning},
+                         true);
+    });
 }
 
 CAboutDialog::CAboutDialog(Orrin::IPrompter& prompter, QWidget* parent) : QDialog(parent) {

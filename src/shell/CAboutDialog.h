@@ -24,5 +24,6 @@ public:
     CAboutDialog(Orrin::IPrompter& prompter, QWidget* parent);
 };
 
-// Opens an address in the user's browser or mail program; message 40005 when that fails.
-bool OpenWebAddress(const QString& url, Orrin::IPrompter& prompter);
+// Opens an address in the user's browser or mail program; message 40005 when
+// that fails, which may be known only a while later (the handler's exit).
+void OpenWebAddress(const QString& url, Orrin::IPrompter& prompter);

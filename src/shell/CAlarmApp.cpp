@@ -287,18 +287,33 @@ bool CAlarmApp::ProcessShellCommand() {
             AfterNewDocument(m_cmdInfo.m_strFileName);
             return true;
         }
-        if (m_doc->OpenFoundDamage()) {
-            // Reported by the open; the damaged file is left as it is for the user to mend.
-            Brask::LogPrintf("ProcessShellCommand(): the file is damaged. Exiting...");
-            m_exitCode = 1;
-            return false;
-        }
+        // Reported by the open. A damaged or unreadable file must not keep the
+        // program from starting (at every start and login): it is left as it
+        // is for the user to mend, no longer opened at start-up, and the
+        // program starts with a new file.
+        if (m_doc->OpenFoundDamage()) ForgetStartupFile(m_cmdInfo.m_strFileName);
         Brask::LogPrintf("ProcessShellCommand() failed.");
         m_cmdInfo.m_nShellCommand = CMyCommandLineInfo::FileNew;
     }
     m_doc->OnNewDocument();
     AfterNewDocument();
     return true;
+}
+
+void CAlarmApp::ForgetStartupFile(const std::string& path) {
+    Brask::LogPrintf(
+        "ProcessShellCommand(): %s is damaged or unreadable: it is not opened at start-up again.",
+        path.c_str());
+    const QString damaged = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    const auto same = [&damaged](const std::string& other) {
+        return !other.empty() && QFileInfo(QString::fromStdString(other)).absoluteFilePath() == damaged;
+    };
+    if (same(m_store->GetMruFile())) m_store->SetMruFile("");
+    const std::vector<std::string>& entries = m_recent->Entries();
+    for (std::size_t i = entries.size(); i-- > 0;)
+        if (same(entries[i])) m_recent->Remove(i);
+    m_recent->WriteList();
+    m_settings->sync();
 }
 
 void CAlarmApp::ShowStartupWindow(bool chosenByUser) {
@@ -328,7 +343,7 @@ void CAlarmApp::StartSystemEvents() {
     connect(m_sleep, &Brask::LogindSleepMonitor::resumed, m_frame.get(), &CMainFrame::OnComputerResumed);
     // Without logind the program runs on; Start has logged why.
     if (!m_sleep->Start()) Brask::LogPrintf("CAlarmApp: sleep and resume are not followed.");
-    m_session = new Brask::SessionWatcher([this] { return m_frame->OnQueryEndSession(); },
+    m_session = new Brask::SessionWatcher([this](bool canAsk) { return m_frame->OnQueryEndSession(canAsk); },
                                           [this](bool ending) { m_frame->OnEndSession(ending); }, this);
     if (!m_session->Start()) Brask::LogPrintf("CAlarmApp: a termination signal ends the program at once.");
     // Another time zone moves every local time to another instant: re-arm as for a clock change.

@@ -79,6 +79,8 @@ public slots:
 private:
     bool CreateDocumentAndFrame();
     bool ProcessShellCommand();
+    // A file that failed at start-up on its own account stops being the one to open.
+    void ForgetStartupFile(const std::string& path);
     void StartSystemEvents();
     void SyncAutostart();
     // The SMTP settings and the mail sender the options choose.

@@ -33,6 +33,10 @@ void CDocumentUi::ShowMessage(const UserMessage& message) {
     m_prompter.Message(message, m_beep);
 }
 
+bool CDocumentUi::AskYesNo(const UserMessage& question) {
+    return m_prompter.AskYesNo(question.stringId, question.text, m_beep);
+}
+
 Answer CDocumentUi::ConfirmForEach(const std::string& text, bool beep) {
     return m_prompter.ConfirmForEach(text, beep);
 }

@@ -29,6 +29,7 @@ public:
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
     void UpdateTray(const CAlarm* next) override;
     void ShowMessage(const UserMessage& message) override;
+    bool AskYesNo(const UserMessage& question) override;
     Answer ConfirmForEach(const std::string& text, bool beep) override;
     Answer AskSaveChanges(const std::string& name) override;
     std::optional<std::string> AskSavePath(const std::string& proposed) override;

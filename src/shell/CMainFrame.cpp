@@ -274,10 +274,10 @@ void CMainFrame::OnComputerResumed() {
     m_doc.ComputerRunning();
 }
 
-bool CMainFrame::OnQueryEndSession() {
+bool CMainFrame::OnQueryEndSession(bool canAsk) {
     Brask::LogInOut scope("CMainFrame::OnQueryEndSession");
     if (m_shuttingDown) *m_shuttingDown = true;
-    const bool canEnd = m_doc.QueryEndSession();
+    const bool canEnd = m_doc.QueryEndSession(canAsk);
     // Refused: the session goes on, and so does the usual close box.
     if (!canEnd && m_shuttingDown) *m_shuttingDown = false;
     return canEnd;

@@ -84,7 +84,8 @@ public slots:
     void OnTimeChange();
     void OnComputerSleeping();
     void OnComputerResumed();
-    bool OnQueryEndSession();
+    // canAsk false: the system ends the program now (a termination signal).
+    bool OnQueryEndSession(bool canAsk = true);
     void OnEndSession(bool ending);
     // Exit: the document's checks, then the program ends. False when refused.
     bool OnExit();

@@ -58,7 +58,8 @@ void LogindSleepMonitor::OnPrepareForSleep(bool start) {
     }
 }
 
-SessionWatcher::SessionWatcher(std::function<bool()> query, std::function<void(bool)> end, QObject* parent)
+SessionWatcher::SessionWatcher(std::function<bool(bool)> query, std::function<void(bool)> end,
+                               QObject* parent)
     : QObject(parent), m_query(std::move(query)), m_end(std::move(end)) {
     // A session that was allowed to end but goes on after all.
     m_notEnded.setSingleShot(true);
@@ -88,7 +89,7 @@ bool SessionWatcher::Start() {
 }
 
 void SessionWatcher::OnCommitDataRequest(QSessionManager& manager) {
-    const bool allowed = m_query();
+    const bool allowed = m_query(true);
     if (!allowed) {
         if (manager.allowsInteraction()) manager.release();
         manager.cancel();
@@ -101,8 +102,9 @@ void SessionWatcher::OnCommitDataRequest(QSessionManager& manager) {
 void SessionWatcher::OnSignal() {
     const int signal = m_termination.Take();
     LogPrintf("Brask::SessionWatcher: termination signal %d: ending as the session does.", signal);
-    // The process is going away whatever the answer: open events are dealt with by the close action.
-    if (!m_ending) m_query();
+    // The process is going away whatever the answer, and nobody can answer a
+    // question now: open events are dealt with by the close action, without asking.
+    if (!m_ending) m_query(false);
     m_ending = true;
     m_notEnded.stop();
     // Not quit(): that asks the windows first, and the main window only hides on a close.

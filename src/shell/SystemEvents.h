@@ -41,11 +41,13 @@ private:
 // query decides whether the session may end (and sets the shutting-down
 // flag); end is told whether it really ends. From Qt's session management
 // (commitDataRequest, then the program quits) and from SIGTERM, SIGHUP or
-// SIGINT, which end the session without asking.
+// SIGINT, which end the session without asking: query is then told that
+// nobody can answer (canAsk false), as without a session manager logout and
+// shutdown come as SIGTERM, and the program ends whatever it answers.
 class SessionWatcher final : public QObject {
     Q_OBJECT
 public:
-    SessionWatcher(std::function<bool()> query, std::function<void(bool ending)> end,
+    SessionWatcher(std::function<bool(bool canAsk)> query, std::function<void(bool ending)> end,
                    QObject* parent = nullptr);
     ~SessionWatcher() override;
     // False (logged) when termination signals cannot be watched; the session
@@ -54,11 +56,13 @@ public:
     // The session manager's question; public for tests.
     void OnCommitDataRequest(QSessionManager& manager);
 
-private:
+    // A termination signal has come (the signal's notifier calls it); public for tests.
     void OnSignal();
+
+private:
     void OnAboutToQuit();
 
-    std::function<bool()> m_query;
+    std::function<bool(bool)> m_query;
     std::function<void(bool)> m_end;
     bool m_ending = false;
     QTimer m_notEnded;

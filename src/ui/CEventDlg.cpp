@@ -333,7 +333,10 @@ void CEventDlg::OnCancel() {
 void CEventDlg::SnoozeOrDismiss() {
     const CallScope call(*this);
     if (m_destroyed) return;
-    if (!m_snoozeButton->isEnabled()) {
+    // A test window never snoozes. The button delay guards against a stray
+    // click only: an event that has just come snoozes all the same rather
+    // than being used up by the end of the session.
+    if (m_request.test) {
         OnCancel();
         return;
     }

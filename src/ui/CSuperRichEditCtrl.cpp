@@ -64,7 +64,21 @@ void CSuperRichEditCtrl::SetRTF(std::string_view rtf) {
     SetDocumentRtf(*document(), rtf);
     // A new message starts a new history: undo must not bring back the old one.
     document()->clearUndoRedoStacks();
+    // Filling the document carries the caret to its end, and the view follows
+    // the caret: a message is read from its first line.
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    m_showFromTop = !isVisible();
     viewport()->update();
+}
+
+void CSuperRichEditCtrl::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    // The first show brings the caret into view, and a line taller than a
+    // small box (the tiny event window's) would scroll the text by a few pixels.
+    if (!m_showFromTop) return;
+    m_showFromTop = false;
+    verticalScrollBar()->setValue(0);
 }
 
 void CSuperRichEditCtrl::SetRTF(const QString& rtf) {

@@ -86,6 +86,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void UpdateLinks();
@@ -94,6 +95,8 @@ private:
     int m_contextMenuId;
     bool m_canUndo = false;
     bool m_canRedo = false;
+    // Text set while hidden: the first show keeps its first line in view.
+    bool m_showFromTop = false;
     FontChooser m_fontChooser;
     UrlOpener m_urlOpener;
     struct LinkRange {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -27,6 +28,10 @@ public:
         shown.push_back(message);
         if (onShow) onShow(message);
     }
+    bool AskYesNo(const UserMessage& question) override {
+        shown.push_back(question);
+        return yes;
+    }
     Answer ConfirmForEach(const std::string&, bool) override {
         ++questions;
         return confirm;
@@ -42,6 +47,7 @@ public:
     std::vector<UserMessage> shown;
     int questions = 0;
     Answer confirm = Answer::Yes;
+    bool yes = false; // the answer to Yes-or-No questions
     std::vector<std::string> proposals;
     std::optional<std::string> savePath;
     std::string documents;
@@ -345,6 +351,110 @@ TEST_F(Document, SavingRetriesKeepsABackupAndVerifies) {
     EXPECT_TRUE(fs::exists(path + ".recover"));
     EXPECT_NE(ui.shown.back().text.find("will try to save it again"), std::string::npos);
     EXPECT_EQ(Contents(path).rfind("<?xml ", 0), 0u);
+}
+
+TEST_F(Document, APermanentSaveFailureIsNotTriedAgainAndSaysWhy) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    const std::string path = doc.GetPathName();
+    struct Case {
+        const char* name;
+        std::errc cause;
+        int writes; // to the file itself; the backup comes on top
+    } cases[] = {
+        {"permission denied", std::errc::permission_denied, 1},
+        {"read-only file system", std::errc::read_only_file_system, 1},
+        {"no such folder", std::errc::no_such_file_or_directory, 1},
+        {"a file busy for a moment", std::errc::device_or_resource_busy, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::error_code cause = std::make_error_code(c.cause);
+        int writes = 0;
+        doc.SetWriter([&](const AlarmList&, const std::string& p) -> CAlarmDoc::WriteResult {
+            if (p == path) ++writes;
+            return {cause, "cannot create a file in " + dir.string() + ": " + cause.message()};
+        });
+        ui.shown.clear();
+        doc.SetModifiedFlag();
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_TRUE(doc.IsModified()); // nothing is lost
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].stringId, 1620);
+        EXPECT_NE(ui.shown[0].text.find(path + " (" + cause.message() + ")"), std::string::npos)
+            << ui.shown[0].text;
+        EXPECT_NE(ui.shown[0].text.find("Save As"), std::string::npos);
+    }
+
+    // Yes to the offer: Save As, and the alarms live in the new file from then on.
+    const std::string elsewhere = (dir / "elsewhere.alarm").string();
+    doc.SetWriter([&](const AlarmList& alarms, const std::string& p) -> CAlarmDoc::WriteResult {
+        if (p == path) return {std::make_error_code(std::errc::permission_denied), "denied"};
+        return AlarmFile::StoreAsXML(alarms, p);
+    });
+    ui.yes = true;
+    ui.savePath = elsewhere;
+    doc.Modify();
+    EXPECT_EQ(doc.GetPathName(), elsewhere);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_NE(Contents(elsewhere).find("tea"), std::string::npos);
+}
+
+TEST_F(Document, AFileThatCannotBeReadSaysWhyAndKeepsTheOpenDocument) {
+    AddAlarm("tea", "2024-05-06 09:00");
+    std::vector<std::pair<fs::path, int>> cases{{dir / "folder.alarm", EISDIR}};
+    fs::create_directory(cases[0].first);
+    if (::geteuid() != 0) { // root reads any file
+        const fs::path locked = dir / "locked.alarm";
+        std::ofstream(locked) << "<?xml version=\"1.0\"?><document_belvane version=\"10\"/>";
+        fs::permissions(locked, fs::perms::none);
+        cases.emplace_back(locked, EACCES);
+    }
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path.string());
+        ui.shown.clear();
+        EXPECT_FALSE(doc.OpenDocument(path.string()));
+        EXPECT_TRUE(doc.OpenFoundDamage());
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
+        EXPECT_EQ(ui.shown[0].text,
+                  "The file " + path.string() + " cannot be read (" + std::strerror(error) + ").");
+        ASSERT_EQ(doc.GetCount(), 1u);
+        EXPECT_EQ(doc.GetAlarm(0).name, "tea");
+    }
+}
+
+TEST_F(Document, ATerminationSignalSnoozesTheOpenEventAndSavesIt) {
+    // Prompt, the default: nobody can answer while the system ends the
+    // program, so the open event snoozes instead of being used up.
+    CAlarm& tea = AddAlarm("tea", "2024-05-06 09:00");
+    WaitEnds();
+    ASSERT_TRUE(tea.HasEventDlg());
+    ui.shown.clear();
+    EXPECT_TRUE(doc.QueryEndSession(false));
+    EXPECT_TRUE(ui.shown.empty()); // no message, no question
+    EXPECT_FALSE(tea.HasEventDlg());
+    EXPECT_FALSE(doc.IsModified());
+
+    // The saved file brings the reminder back.
+    FakeUi otherUi;
+    RecordingEventTimer otherTimer;
+    FakeWindows otherWindows;
+    CAlarmDoc reread{otherUi, otherTimer, otherWindows};
+    ASSERT_TRUE(reread.OpenDocument(doc.GetPathName()));
+    ASSERT_EQ(reread.GetCount(), 1u);
+    EXPECT_TRUE(reread.GetAlarm(0).chronos.IsSnoozing());
+    EXPECT_EQ(reread.GetAlarm(0).GetNextEventTime(), DT("2024-05-06 09:10"));
+
+    // A save that fails then asks nothing either: it is only logged.
+    tea.DoEvent(windows, [] {});
+    doc.SetWriter([](const AlarmList&, const std::string&) -> CAlarmDoc::WriteResult {
+        return {std::make_error_code(std::errc::read_only_file_system), "read-only"};
+    });
+    ui.shown.clear();
+    EXPECT_TRUE(doc.QueryEndSession(false));
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(Document, SavingAFileThatIsALinkKeepsTheLink) {

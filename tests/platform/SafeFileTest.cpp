@@ -105,6 +105,17 @@ TEST_F(SafeFileTest, WritingThroughALinkReplacesTheFileItPointsTo) {
     }
 }
 
+TEST_F(SafeFileTest, AFailureCarriesTheSystemsCause) {
+    SafeFile::Failure failure;
+    EXPECT_EQ(SafeFile::WriteAtomically((dir / "missing" / "x.alarm").string(), "x", failure),
+              SafeFile::Result::CouldNotOpen);
+    EXPECT_EQ(failure.cause, std::errc::no_such_file_or_directory);
+    EXPECT_NE(failure.description.find(std::strerror(ENOENT)), std::string::npos) << failure.description;
+
+    EXPECT_EQ(SafeFile::WriteAtomically((dir / "x.alarm").string(), "x", failure), SafeFile::Result::Ok);
+    EXPECT_FALSE(failure.cause);
+}
+
 TEST_F(SafeFileTest, LinksInALoopFail) {
     fs::create_symlink("b.alarm", dir / "a.alarm");
     fs::create_symlink("a.alarm", dir / "b.alarm");

@@ -6,15 +6,21 @@
 #include "DateTexts.h"
 #include "RtfDocument.h"
 #include "TrayTip.h"
+#include "UrlOpener.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
+
+#include <functional>
+#include <optional>
 
 TEST_F(FrameFixture, TheTrayTipWithoutAlarmsAndWhilePaused) {
     frame->UpdateTray(nullptr);
@@ -114,6 +120,58 @@ TEST_F(FrameFixture, MenuItemsCarryTheirAccelerators) {
     for (QAction* menu : frame->menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Setup", "&Help"}));
+}
+
+namespace {
+
+// Runs the event loop until done holds; false after 10 s.
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer tick; // wakes the wait below now and then
+    tick.start(20);
+    while (!done()) {
+        if (elapsed.hasExpired(10000)) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// A desktop handler in place of xdg-open that ends with the given status and
+// names the address it was given in a file beside it.
+std::filesystem::path FakeHandler(const std::filesystem::path& folder, int status) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path handler = folder / "xdg-open";
+    TestSupport::WriteFile(handler, "#!/bin/sh\necho \"$1\" >'" + (folder / "asked").string() + "'\nexit " +
+                                        std::to_string(status) + "\n");
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    return folder;
+}
+
+} // namespace
+
+TEST(UrlOpener, TheHandlersExitSaysWhetherTheAddressOpened) {
+    TestSupport::TempDir temp("belvane-url");
+    for (const int status : {0, 3}) { // 3: xdg-open found no browser
+        SCOPED_TRACE(status);
+        const std::filesystem::path bin = FakeHandler(temp.path() / std::to_string(status), status);
+        TestSupport::ScopedEnv env;
+        env.Set("PATH", bin.string());
+        std::optional<bool> opened;
+        Orrin::OpenURL(QStringLiteral("https://example.org/belvane"), [&opened](bool o) { opened = o; });
+        ASSERT_TRUE(RunUntil([&] { return opened.has_value(); }));
+        EXPECT_EQ(*opened, status == 0);
+        EXPECT_EQ(TestSupport::ReadFile(bin / "asked"), "https://example.org/belvane\n");
+    }
+}
+
+TEST_F(FrameFixture, TheWebSiteThatDoesNotOpenIsMessage40005) {
+    TestSupport::ScopedEnv env;
+    env.Set("PATH", FakeHandler(temp.path() / "bin", 3).string());
+    frame->OnCommand(Cmd::WebSite);
+    ASSERT_TRUE(RunUntil([&] { return !prompter.messages.empty(); }));
+    EXPECT_EQ(prompter.messages[0].stringId, 40005);
+    EXPECT_NE(prompter.messages[0].text.find("Unable to open the Web site"), std::string::npos);
 }
 
 TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {

@@ -4,8 +4,9 @@
 # appears and the main window does not; a click on the icon shows the window;
 # the close box hides it again; a right click opens the tray menu, whose Open
 # shows it; a second start with the same file shows it;
-# File > Exit ends the program, which writes RunBefore. Skipped (77) when the
-# X tools are missing. Every wait is bounded.
+# File > Exit ends the program, which writes RunBefore; a damaged most recent
+# file is reported and the program starts with a new file all the same.
+# Skipped (77) when the X tools are missing. Every wait is bounded.
 set -euo pipefail
 exe="$1"
 sample="$2"
@@ -116,18 +117,43 @@ wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "File > Exit did not 
 wait "$app" || fail "the program ended with an error"
 grep -q '^RunBefore=1' "$XDG_CONFIG_HOME/Kestrune/Belvane.conf" || fail "RunBefore was not written"
 
-# A damaged file given at start-up is reported, left as it is, and the program ends.
+# A damaged most recent file is reported and left as it is, and no longer
+# keeps the program from starting: it starts with a new file in the tray,
+# forgets the file as the most recent one, and its recent list works.
 printf '<document_belvane version="10"><alarms><alarm' >"$work/damaged.alarm"
-"$exe" "$work/damaged.alarm" >"$work/damaged.out" 2>&1 &
+conf="$XDG_CONFIG_HOME/Kestrune/Belvane.conf"
+sed -i '/^MRUFile=/d' "$conf"
+sed -i "s|^\[General\]\$|[General]\nMRUFile=$work/damaged.alarm|" "$conf"
+grep -q "^MRUFile=$work/damaged.alarm\$" "$conf" || fail "MRUFile could not be set up"
+"$exe" >"$work/damaged.out" 2>&1 &
 damaged=$!
 pids+=("$damaged")
-wait_until 10 xdotool search --onlyvisible --name "^Belvane\$" >/dev/null || fail "no message for a damaged file"
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^Belvane\$" | head -1)" 2>/dev/null || true
+message() { xdotool search --onlyvisible --name "^Belvane\$" 2>/dev/null | head -1; }
+wait_until 10 bash -c "xdotool search --onlyvisible --name '^Belvane\$' >/dev/null 2>&1" || fail "no message for a damaged file"
+xdotool windowactivate --sync "$(message)" 2>/dev/null || true
 xdotool key Return
-wait_until 10 bash -c "! kill -0 $damaged 2>/dev/null" || fail "the program went on after a damaged file"
-rc=0; wait "$damaged" || rc=$?
-((rc == 1)) || fail "the program ended with $rc after a damaged file (1 expected)"
+wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Belvane\$' >/dev/null 2>&1" || fail "the message stayed"
+wait_until 10 has_tray || fail "no tray icon after a damaged file"
+kill -0 "$damaged" || fail "the program ended after a damaged file"
 [[ "$(cat "$work/damaged.alarm")" == '<document_belvane version="10"><alarms><alarm' ]] || fail "the damaged file was changed"
+! grep -q "damaged.alarm" "$conf" || fail "the damaged file is still the one to open: $(grep damaged.alarm "$conf")"
+# A start without a file shows the running program: a new file, whose recent list opens sample.alarm.
+timeout 10 "$exe" || fail "the start without a file did not hand over and end"
+untitled="Untitled - Belvane"
+wait_until 5 bash -c "xdotool search --onlyvisible --name '^${untitled}\$' >/dev/null 2>&1" ||
+  fail "the program does not show a new file"
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^${untitled}\$" | head -1)" 2>/dev/null || true
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key 1
+wait_until 5 visible_main || fail "the recent list did not open sample.alarm"
+main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+wait_until 10 bash -c "! kill -0 $damaged 2>/dev/null" || fail "File > Exit did not end the program"
+wait "$damaged" || fail "the program ended with an error after a damaged file"
 
 # The end of the session (here a termination signal) ends the program even
 # while its window is shown and active, where the close box only hides it.

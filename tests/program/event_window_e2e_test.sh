@@ -4,7 +4,9 @@
 # 2 seconds of its time with its message; Escape after the button delay is
 # Off and closes it; the saved file then holds the alarm's next event. A
 # second alarm, hidden and beeping, runs at the same time and leaves no
-# window. With BELVANE_E2E_SHOTS=DIR four more alarms show the four layouts
+# window. A third one's window is still open when a termination signal comes
+# (logout or shutdown without a session manager): the program ends at once,
+# without a question, and the saved file holds that event snoozed. With BELVANE_E2E_SHOTS=DIR four more alarms show the four layouts
 # and a screenshot goes to DIR. Skipped (77) when the X tools are missing.
 set -euo pipefail
 exe="$1"
@@ -54,6 +56,7 @@ alarm() { # name, extra elements
   echo '<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>'
   alarm Tea '<message>Put the kettle on.</message><media type="none"/>'
   alarm "Hidden beep" '<media type="beep"/><event_window display="no"/>'
+  alarm Walk '<message>Time for a walk.</message><media type="none"/><event_window display="yes" position="top-left"/>'
   if [[ -n "${BELVANE_E2E_SHOTS:-}" ]]; then
     alarm "Tiny layout" '<message>A tiny window.</message><media type="none"/><event_window display="yes" size="tiny" position="top-left"/>'
     alarm "Small layout" '<message>A small window, the default size.</message><media type="none"/><event_window display="yes" size="small" position="top-right"/>'
@@ -107,4 +110,14 @@ text | grep -q "Alarm 'Hidden beep': no media or just beep so closing event dlg 
 saved() { [[ $(grep -c "<event_datetime_base[^>]*>$next</event_datetime_base>" "$work/events.alarm") -ge 2 ]]; }
 wait_until 5 saved || fail "the file does not hold the next events ($next)"
 kill -0 "$app" || fail "the program ended"
+
+# The end of the session while Walk's window is open (close action Prompt,
+# the default): no question nobody could answer, the event is snoozed and saved.
+has_window Walk || fail "the window of Walk is not open"
+kill -TERM "$app"
+wait_until 10 bash -c "! kill -0 $app 2>/dev/null" || fail "a termination signal did not end the program"
+rc=0; wait "$app" || rc=$?
+((rc == 0)) || fail "the program ended with $rc on a termination signal"
+walk=$(sed -n '/<name>.*Walk.*<\/name>/,/<\/alarm>/p' "$work/events.alarm")
+[[ "$walk" == *"<snooze_expiration>"* ]] || fail "the open event of Walk was not saved as snoozed: $walk"
 echo "1 passed, 0 failed"

@@ -4,6 +4,7 @@
 
 #include "EventDlgTestSupport.h"
 #include "EventDlgTexts.h"
+#include "Rtf.h"
 #include "TestSupport.h"
 
 #include <QAbstractSpinBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,26 @@ TEST_F(EventDlgTest, AnAlarmWithoutMessageShowsItsNameAndOneWithoutEventsNoNextE
     if (!alarm.chronos.HasScheduledEvent()) {
         EXPECT_TRUE(LabelText(window, "nextEvent").isEmpty());
         EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("nextEventLabel"))->isVisible());
+    }
+}
+
+TEST_F(EventDlgTest, ALongMessageOpensAtItsFirstLine) {
+    for (const CAlarm::ESize size : {CAlarm::SizeSmall, CAlarm::SizeTiny}) {
+        SCOPED_TRACE(size);
+        CAlarm& alarm = MakeAlarm();
+        alarm.event_window.size = size;
+        std::string text;
+        for (int line = 1; line <= 20; ++line)
+            text += "Line " + std::to_string(line) + "\n";
+        alarm.message = text;
+        alarm.message_rtf = PlainTextToRtf(text);
+        CEventDlg& window = Test(alarm);
+        auto* message = window.findChild<QTextEdit*>(QStringLiteral("message"));
+        ASSERT_GT(message->verticalScrollBar()->maximum(), 0); // more than fits
+        EXPECT_EQ(message->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(message->textCursor().position(), 0);
+        PressKey(window, Qt::Key_Escape);
+        Settle();
     }
 }
 
@@ -275,6 +297,23 @@ TEST_F(EventDlgTest, SnoozeWithAnInvalidCountStaysOpen) {
     EXPECT_EQ(messages.messages.size(), shown);
     EXPECT_FALSE(alarm.HasEventDlg());
     EXPECT_TRUE(alarm.chronos.IsSnoozing());
+}
+
+TEST_F(EventDlgTest, TheEndOfTheSessionSnoozesAnEventThatHasJustCome) {
+    CAlarm& alarm = MakeAlarm();
+    CEventDlg& window = Fire(alarm);
+    ASSERT_FALSE(Button(window, "snoozeButton")->isEnabled()); // within the button delay
+    alarm.GetEventDlg()->SnoozeOrDismiss();
+    Settle();
+    EXPECT_FALSE(alarm.HasEventDlg());
+    EXPECT_TRUE(alarm.chronos.IsSnoozing());
+    // A test window is only closed.
+    CAlarm& tested = MakeAlarm("Tested");
+    Test(tested);
+    testWindow->SnoozeOrDismiss();
+    Settle();
+    EXPECT_FALSE(testWindow->IsAlive());
+    EXPECT_FALSE(testWindow->WasSnoozed());
 }
 
 TEST_F(EventDlgTest, ClickActionsRunTheApplication) {

@@ -38,8 +38,9 @@ std::string Name(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Result Fail(Result result, const std::string& what, std::string* error) {
-    if (error) *error = what + ": " + std::strerror(errno);
+Result Fail(Result result, const std::string& what, Failure* error) {
+    error->cause = std::error_code(errno, std::generic_category());
+    error->description = what + ": " + std::strerror(errno);
     return result;
 }
 
@@ -128,6 +129,16 @@ std::string OctalMode(mode_t mode) {
 
 Result WriteAtomically(const std::string& path, std::string_view data, std::string* error,
                        std::optional<unsigned> mode) {
+    Failure failure;
+    const Result result = WriteAtomically(path, data, failure, mode);
+    if (error) *error = failure.description;
+    return result;
+}
+
+Result WriteAtomically(const std::string& path, std::string_view data, Failure& failure,
+                       std::optional<unsigned> mode) {
+    failure = {};
+    Failure* const error = &failure;
     std::string target;
     if (!ResolveLinks(path, target))
         return Fail(Result::CouldNotOpen, "cannot follow the link " + path, error);
@@ -204,7 +215,7 @@ Result WriteAtomically(const std::string& path, std::string_view data, std::stri
     }
     if (dir >= 0) ::close(dir);
     RemoveLeftovers(folder, name);
-    if (error) *error = notes;
+    failure.description = notes;
     return Result::Ok;
 }
 
