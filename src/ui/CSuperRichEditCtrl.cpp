@@ -60,15 +60,16 @@ std::string CSuperRichEditCtrl::GetRTF() const {
     return DocumentRtf(*document());
 }
 
-void CSuperRichEditCtrl::SetRTF(std::string_view rtf) {
-    SetDocumentRtf(*document(), rtf);
+bool CSuperRichEditCtrl::SetRTF(std::string_view rtf, const RtfLimits& limits, std::string* why) {
+    const bool shown = SetDocumentRtf(*document(), rtf, limits, why);
     // A new message starts a new history: undo must not bring back the old one.
     document()->clearUndoRedoStacks();
     viewport()->update();
+    return shown;
 }
 
-void CSuperRichEditCtrl::SetRTF(const QString& rtf) {
-    SetRTF(rtf.toStdString());
+bool CSuperRichEditCtrl::SetRTF(const QString& rtf) {
+    return SetRTF(rtf.toStdString());
 }
 
 std::string CSuperRichEditCtrl::GetPlainText() const {

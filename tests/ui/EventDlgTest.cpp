@@ -5,6 +5,7 @@
 #include "EventDlgTestSupport.h"
 #include "EventDlgTexts.h"
 #include "TestSupport.h"
+#include "TextDocumentRtf.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -122,6 +123,36 @@ TEST_F(EventDlgTest, AnAlarmWithoutMessageShowsItsNameAndOneWithoutEventsNoNextE
     if (!alarm.chronos.HasScheduledEvent()) {
         EXPECT_TRUE(LabelText(window, "nextEvent").isEmpty());
         EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("nextEventLabel"))->isVisible());
+    }
+}
+
+TEST_F(EventDlgTest, AMessageTooLargeForRichTextShowsItsPlainTextAndTellsTheUser) {
+    // The shape of a message that once took gigabytes (a long font name, bold toggled after
+    // every letter), and one of nothing but paragraph marks: each just beyond what is shown.
+    std::string toggled = "{\\rtf1{\\fonttbl{\\f0 " + std::string(200, 'F') + ";}}\\f0 ";
+    for (std::size_t i = 0; i <= Orrin::kMessageLimits.runs; ++i)
+        toggled += i % 2 ? "\\b0 a" : "\\b a";
+    std::string paragraphs = "{\\rtf1 ";
+    for (std::size_t i = 0; i <= Orrin::kMessageLimits.paragraphs; ++i)
+        paragraphs += "a\\par ";
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {{"format changes", toggled + "}"}, {"paragraphs", paragraphs + "}"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Erase();
+        CAlarm& alarm = MakeAlarm("Big <b>message</b>");
+        alarm.message_rtf = c.rtf;
+        CEventDlg& window = Test(alarm);
+        EXPECT_EQ(window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText(),
+                  QStringLiteral("Put the kettle on"));
+        EXPECT_NE(
+            log.GetRtf().find("Warning: Alarm event \"Big <b>message</b>\" shows its message as plain text"),
+            std::string::npos)
+            << log.GetRtf();
+        window.close();
+        Settle();
     }
 }
 
