@@ -15,9 +15,11 @@
 # The quick run (what CI does) caps inputs at 64 KB. A deep run takes larger
 # inputs, which reach what only size shows (memory that grows faster than the
 # input), for example:
-#   nice -n 15 bash scripts/fuzz.sh --target FuzzRtf --max-len 1048576 --rss-limit-mb 2048 1800
+#   nice -n 15 bash scripts/fuzz.sh --target FuzzRtf --max-len 1048576 --rss-limit-mb 2048 1800 \
+#     -len_control=0
+# (libFuzzer lets inputs grow slowly; -len_control=0 tries long ones from the start.)
 #
-# Usage: fuzz.sh [--merge] [--target NAME]... [--max-len BYTES] [--rss-limit-mb MB] [SECONDS]
+# Usage: fuzz.sh [--merge] [--target NAME]... [--max-len BYTES] [--rss-limit-mb MB] [SECONDS [LIBFUZZER-OPTION]...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 merge=0
@@ -36,6 +38,8 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 seconds="${1:-60}"
+[[ $# -gt 0 ]] && shift
+extra=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf)
 fi
@@ -51,7 +55,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s =="
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
-    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+    -max_len="$max_len" -print_final_stats=1 ${extra[@]+"${extra[@]}"} -artifact_prefix="build-fuzz/$target-" \
     $([[ -f "tests/fuzz/$target.dict" ]] && echo "-dict=tests/fuzz/$target.dict") \
     "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
     2>&1 | tail -n 15

@@ -167,12 +167,18 @@ bool SetDocumentRtf(QTextDocument& document, std::string_view rtf, const RtfLimi
     };
     try {
         const Brask::RtfDocument content = Brask::ReadRtf(rtf);
-        std::size_t runs = 0;
-        for (const Brask::RtfParagraph& p : content.paragraphs)
+        std::size_t runs = 0, paragraphRuns = 0;
+        for (const Brask::RtfParagraph& p : content.paragraphs) {
             runs += p.runs.size();
+            paragraphRuns = std::max(paragraphRuns, p.runs.size());
+        }
         if (content.paragraphs.size() > limits.paragraphs)
             return refuse("it has " + std::to_string(content.paragraphs.size()) +
                           " paragraphs, more than the " + std::to_string(limits.paragraphs) +
+                          " that can be shown");
+        if (paragraphRuns > limits.paragraphRuns)
+            return refuse("a paragraph of it changes its format " + std::to_string(paragraphRuns) +
+                          " times, more than the " + std::to_string(limits.paragraphRuns) +
                           " that can be shown");
         if (runs > limits.runs)
             return refuse("its format changes " + std::to_string(runs) + " times, more than the " +

@@ -16,13 +16,15 @@ namespace Orrin {
 // The most rich text may hold to be shown.
 struct RtfLimits {
     std::size_t paragraphs = SIZE_MAX;
-    std::size_t runs = SIZE_MAX; // runs of one format, in all paragraphs
+    std::size_t runs = SIZE_MAX;          // runs of one format, in all paragraphs
+    std::size_t paragraphRuns = SIZE_MAX; // runs in any one paragraph
 };
 // An alarm's message: Qt's document costs far more per paragraph and per run
 // than the reader's model (a block with its layout, a fragment with its
-// format), and a message beyond these is no reading matter in a window of a
-// few lines anyway.
-inline constexpr RtfLimits kMessageLimits{10000, 50000};
+// format), and laying out one paragraph takes time that grows with the
+// square of its format changes (20000 in one paragraph: seconds). A message
+// beyond these is no reading matter in a window of a few lines anyway.
+inline constexpr RtfLimits kMessageLimits{10000, 20000, 1000};
 
 // Replaces the document's whole content with the RTF bytes read as RTF.
 // False when the rich text cannot be shown (more than the limits, or no

@@ -128,17 +128,23 @@ TEST_F(EventDlgTest, AnAlarmWithoutMessageShowsItsNameAndOneWithoutEventsNoNextE
 
 TEST_F(EventDlgTest, AMessageTooLargeForRichTextShowsItsPlainTextAndTellsTheUser) {
     // The shape of a message that once took gigabytes (a long font name, bold toggled after
-    // every letter), and one of nothing but paragraph marks: each just beyond what is shown.
-    std::string toggled = "{\\rtf1{\\fonttbl{\\f0 " + std::string(200, 'F') + ";}}\\f0 ";
-    for (std::size_t i = 0; i <= Orrin::kMessageLimits.runs; ++i)
-        toggled += i % 2 ? "\\b0 a" : "\\b a";
-    std::string paragraphs = "{\\rtf1 ";
-    for (std::size_t i = 0; i <= Orrin::kMessageLimits.paragraphs; ++i)
+    // every letter) in one paragraph and in many, and a message of paragraph marks: each just
+    // beyond what is shown.
+    const Orrin::RtfLimits& limits = Orrin::kMessageLimits;
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0 " + std::string(200, 'F') + ";}}\\f0 ";
+    std::string oneParagraph = head, manyParagraphs = head, paragraphs = head;
+    for (std::size_t i = 0; i <= limits.paragraphRuns; ++i)
+        oneParagraph += i % 2 ? "\\b0 a" : "\\b a";
+    for (std::size_t i = 0; i <= limits.runs; ++i)
+        manyParagraphs += std::string(i % 2 ? "\\b0 a" : "\\b a") + (i % 100 == 99 ? "\\par " : "");
+    for (std::size_t i = 0; i <= limits.paragraphs; ++i)
         paragraphs += "a\\par ";
     const struct {
         const char* name;
         std::string rtf;
-    } cases[] = {{"format changes", toggled + "}"}, {"paragraphs", paragraphs + "}"}};
+    } cases[] = {{"format changes in one paragraph", oneParagraph + "}"},
+                 {"format changes in all", manyParagraphs + "}"},
+                 {"paragraphs", paragraphs + "}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.Erase();
