@@ -188,8 +188,9 @@ void CEventDlg::OnInitDialog() {
     m_message->setReadOnly(true);
     if (std::string why; !m_message->SetRTF(m_messageRtf, Orrin::kMessageLimits, &why)) {
         // Its plain text rather than nothing, and the user learns why.
-        m_message->setPlainText(
-            QString::fromStdString(m_alarm.message.empty() ? m_alarm.name : m_alarm.message));
+        Orrin::SetDocumentPlainText(*m_message->document(),
+                                    m_alarm.message.empty() ? m_alarm.name : m_alarm.message,
+                                    Orrin::kMessageLimits);
         Report("Warning: Alarm event \"" + m_alarm.name + "\" shows its message as plain text: " + why + ".");
     }
     Brask::LogPrintf("\tMessage: \"%s\"", m_message->GetPlainText().c_str());

@@ -191,6 +191,19 @@ bool SetDocumentRtf(QTextDocument& document, std::string_view rtf, const RtfLimi
     return true;
 }
 
+void SetDocumentPlainText(QTextDocument& document, std::string_view text, const RtfLimits& limits) {
+    std::size_t lines = 1;
+    std::size_t end = 0;
+    while (end < text.size() && !(text[end] == '\n' && lines == limits.paragraphs && end + 1 < text.size())) {
+        if (text[end] == '\n') ++lines;
+        ++end;
+    }
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // one line end, not two
+    if (end < text.size()) shown += QStringLiteral("\n...");
+    document.setPlainText(shown);
+}
+
 std::string DocumentRtf(const QTextDocument& document) {
     return Brask::WriteRtf(DocumentContent(document));
 }

@@ -32,6 +32,11 @@ inline constexpr RtfLimits kMessageLimits{10000, 20000, 1000};
 // says what stood in the way.
 bool SetDocumentRtf(QTextDocument& document, std::string_view rtf, const RtfLimits& limits = {},
                     std::string* why = nullptr);
+// Replaces the document's content with plain text (UTF-8), as much of it as
+// the limits allow: lines beyond limits.paragraphs are left out, and a last
+// line "..." says so.
+void SetDocumentPlainText(QTextDocument& document, std::string_view text, const RtfLimits& limits = {});
+
 // The document's content as RTF (pure ASCII, no terminating NUL).
 std::string DocumentRtf(const QTextDocument& document);
 

@@ -160,6 +160,21 @@ TEST_F(EventDlgTest, AMessageTooLargeForRichTextShowsItsPlainTextAndTellsTheUser
         window.close();
         Settle();
     }
+    // A plain message as long is shown as far as the limit.
+    log.Erase();
+    CAlarm& alarm = MakeAlarm("Lines");
+    alarm.message.clear();
+    for (std::size_t i = 0; i < limits.paragraphs + 5; ++i)
+        alarm.message += "line\n";
+    alarm.message_rtf = paragraphs + "}";
+    CEventDlg& window = Test(alarm);
+    const QStringList lines =
+        window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), limits.paragraphs + 1);
+    EXPECT_EQ(lines.front(), QStringLiteral("line"));
+    EXPECT_EQ(lines.back(), QStringLiteral("..."));
+    EXPECT_NE(log.GetRtf().find("Warning: Alarm event \"Lines\" shows its message as plain text"),
+              std::string::npos);
 }
 
 TEST_F(EventDlgTest, NextSnoozeFollowsTheCountTheUnitAndTheClock) {
