@@ -11,27 +11,51 @@
 # words. With --merge, the inputs that add coverage are merged into the
 # committed corpus afterwards; it stays small: -merge=1 keeps only inputs with
 # new features, and only their first kilobyte.
+#
+# The quick run (what CI does) caps inputs at 64 KB. A deep run takes larger
+# inputs, which reach what only size shows (memory that grows faster than the
+# input), for example:
+#   nice -n 15 bash scripts/fuzz.sh --target FuzzRtf --max-len 1048576 --rss-limit-mb 2048 1800 \
+#     -len_control=0
+# (libFuzzer lets inputs grow slowly; -len_control=0 tries long ones from the start.)
+#
+# Usage: fuzz.sh [--merge] [--target NAME]... [--max-len BYTES] [--rss-limit-mb MB] [SECONDS [LIBFUZZER-OPTION]...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 merge=0
-if [[ "${1:-}" == "--merge" ]]; then
-  merge=1
+max_len=65536
+rss_limit_mb=4096
+targets=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --merge) merge=1 ;;
+    --target) targets+=("$2"); shift ;;
+    --max-len) max_len="$2"; shift ;;
+    --rss-limit-mb) rss_limit_mb="$2"; shift ;;
+    -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
   shift
-fi
+done
 seconds="${1:-60}"
+[[ $# -gt 0 ]] && shift
+extra=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf)
+fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DBELVANE_FUZZ=ON -DBELVANE_SANITIZE=ON \
   -DBELVANE_BUILD_TESTS=OFF -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j 2 --target FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf
+cmake --build build-fuzz -j 2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf; do
+for target in "${targets[@]}"; do
   corpus="build-fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s =="
-  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/$target-" \
+  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
+    -max_len="$max_len" -print_final_stats=1 ${extra[@]+"${extra[@]}"} -artifact_prefix="build-fuzz/$target-" \
     $([[ -f "tests/fuzz/$target.dict" ]] && echo "-dict=tests/fuzz/$target.dict") \
     "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
     2>&1 | tail -n 15

@@ -5,6 +5,8 @@
 // the reader and common word processors read with the same text, formatting
 // and colours. Plain C++, so that the core, the command-line tool and the
 // fuzz targets can use it; the editor converts it to and from Qt's document.
+// Runs name their font by its number in the document's font table, so a long
+// font name is held once however many runs use it.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +27,7 @@ struct RtfCharFormat {
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    std::string font;   // the font's family name (UTF-8); empty: the default font
+    int font = -1;      // index into RtfDocument::fonts; -1: the default font
     int halfPoints = 0; // the size in half points (\fs); 0: the default size
     bool hasColor = false;
     RtfColor color; // the text colour, when hasColor
@@ -50,12 +52,24 @@ struct RtfParagraph {
 };
 
 struct RtfDocument {
+    std::vector<std::string> fonts;       // family names (UTF-8), each once
     std::vector<RtfParagraph> paragraphs; // at least one after reading
-    bool operator==(const RtfDocument&) const = default;
+    // The family name of a run's font; empty for the default font.
+    const std::string& FontName(const RtfCharFormat& format) const;
+    // Two documents are equal when they show the same: fonts compare by name,
+    // whatever their numbers.
+    bool operator==(const RtfDocument& other) const;
 };
+
+// A font family name longer than this names no installed font; the reader
+// takes such a run as set in the default font.
+inline constexpr std::size_t kRtfMaxFontName = 255;
 
 // Reads RTF bytes. It never fails: damaged input gives what could be read
 // (unbalanced braces are closed at the end, unknown control words ignored).
+// What it returns is bounded by the input: every run holds at least one
+// character and costs at least one control word, a paragraph at least two
+// bytes, a font name at most its bytes in the font table.
 // Bytes that do not start with "{\rtf" are taken as plain text (UTF-8 when
 // valid, else Windows-1252), as a rich-edit control takes them.
 RtfDocument ReadRtf(std::string_view rtf);

@@ -11,7 +11,11 @@
 // (\fonttbl, \colortbl) are skipped whole: \* groups, pictures, objects,
 // style sheets, document information, list tables, field instructions.
 // \bin N skips N raw bytes, never beyond the end. Every step consumes at
-// least one byte, so reading ends, in time linear in the input.
+// least one byte, so reading ends, in time linear in the input. The output
+// is linear in the input too: a run names its font by number in the
+// document's font table (a font's name is copied into it once, when a run
+// first uses it), and a new run needs both a character and a change of
+// format, so no input makes more runs than it has bytes.
 
 #include "RtfDocument.h"
 
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 
 namespace Brask {
 
@@ -122,7 +127,8 @@ private:
     int CodePage() const;
     bool SkipFallback(); // true when a fallback character was consumed
     void FinishFontEntry();
-    RtfCharFormat Resolve(const GroupState& s) const;
+    RtfCharFormat Resolve(const GroupState& s);
+    int DocumentFont(int number);
 
     GroupState& State() { return m_stack.back(); }
 
@@ -136,7 +142,9 @@ private:
     int m_docCodePage = 1252;
     int m_defaultFont = 0;
     std::map<int, FontEntry> m_fonts;
-    int m_fontNumber = 0; // the font table entry being read
+    std::map<int, int> m_fontIndex;                    // font table number -> m_doc.fonts index
+    std::unordered_map<std::string, int> m_fontByName; // name -> m_doc.fonts index
+    int m_fontNumber = 0;                              // the font table entry being read
     FontEntry m_fontEntry;
     bool m_inFontEntry = false;
     std::vector<Colour> m_colors;
@@ -277,7 +285,9 @@ void Reader::AppendCodePoint(char32_t c) {
     GroupState& s = State();
     if (s.dest == Dest::FontTable) {
         m_inFontEntry = true;
-        if (c >= 0x20) TextCodec::AppendUtf8(m_fontEntry.name, c);
+        // Beyond the longest name a font can have, the rest only tells that it is too long.
+        if (c >= 0x20 && m_fontEntry.name.size() <= kRtfMaxFontName)
+            TextCodec::AppendUtf8(m_fontEntry.name, c);
         return;
     }
     if (s.dest != Dest::Text || s.hidden) return;
@@ -319,6 +329,7 @@ void Reader::FinishFontEntry() {
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     m_fonts[m_fontNumber] = m_fontEntry;
+    m_fontIndex.erase(m_fontNumber); // a table read later may give the number another name
     m_fontEntry = FontEntry{};
     m_inFontEntry = false;
 }
@@ -329,14 +340,29 @@ void Reader::EndParagraph() {
     m_para = RtfParagraph{m_doc.paragraphs.back().align, m_doc.paragraphs.back().bullet, {}};
 }
 
-RtfCharFormat Reader::Resolve(const GroupState& s) const {
+// The document's font for a font table number: the name is copied into the
+// document once, shared by every run set in it.
+int Reader::DocumentFont(int number) {
+    if (const auto known = m_fontIndex.find(number); known != m_fontIndex.end()) return known->second;
+    int index = -1;
+    const auto font = m_fonts.find(number);
+    if (font != m_fonts.end() && !font->second.name.empty() && font->second.name.size() <= kRtfMaxFontName) {
+        const auto [named, added] =
+            m_fontByName.try_emplace(font->second.name, static_cast<int>(m_doc.fonts.size()));
+        if (added) m_doc.fonts.push_back(font->second.name);
+        index = named->second;
+    }
+    m_fontIndex[number] = index;
+    return index;
+}
+
+RtfCharFormat Reader::Resolve(const GroupState& s) {
     RtfCharFormat f;
     f.bold = s.bold;
     f.italic = s.italic;
     f.underline = s.underline;
     f.strike = s.strike;
-    const auto font = m_fonts.find(s.font < 0 ? m_defaultFont : s.font);
-    if (font != m_fonts.end()) f.font = font->second.name;
+    f.font = DocumentFont(s.font < 0 ? m_defaultFont : s.font);
     f.halfPoints = s.halfPoints;
     if (s.color > 0 && static_cast<std::size_t>(s.color) < m_colors.size() &&
         !m_colors[static_cast<std::size_t>(s.color)].automatic) {
@@ -605,6 +631,29 @@ RtfDocument ReadRtf(std::string_view rtf) {
     if (document.paragraphs.size() > 1 && document.paragraphs.back().runs.empty())
         document.paragraphs.pop_back();
     return document;
+}
+
+const std::string& RtfDocument::FontName(const RtfCharFormat& format) const {
+    static const std::string kDefault;
+    if (format.font < 0 || static_cast<std::size_t>(format.font) >= fonts.size()) return kDefault;
+    return fonts[static_cast<std::size_t>(format.font)];
+}
+
+bool RtfDocument::operator==(const RtfDocument& other) const {
+    if (paragraphs.size() != other.paragraphs.size()) return false;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const RtfParagraph& a = paragraphs[i];
+        const RtfParagraph& b = other.paragraphs[i];
+        if (a.align != b.align || a.bullet != b.bullet || a.runs.size() != b.runs.size()) return false;
+        for (std::size_t r = 0; r < a.runs.size(); ++r) {
+            RtfCharFormat fa = a.runs[r].format;
+            RtfCharFormat fb = b.runs[r].format;
+            if (a.runs[r].text != b.runs[r].text || FontName(fa) != other.FontName(fb)) return false;
+            fa.font = fb.font = -1;
+            if (!(fa == fb)) return false;
+        }
+    }
+    return true;
 }
 
 std::string PlainText(const RtfDocument& document) {

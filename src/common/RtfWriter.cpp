@@ -5,23 +5,45 @@
 // group (the bullet as text) and the \pn list definition (WordPad, LibreOffice).
 // Fonts are numbered from 1 when some run has no font of its own, so that
 // such runs (written without \f) read back without a font, the table having
-// no entry for the default number 0.
+// no entry for the default number 0. Fonts and colours are numbered through
+// maps, so that writing takes time linear in the document whatever the
+// number of fonts and colours.
 
 #include "RtfDocument.h"
 
 #include "RtfText.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string_view>
 
 namespace Brask {
 
 namespace {
 
+// Numbers values in the order they are first met.
 template <typename T>
-int IndexOf(std::vector<T>& list, const T& value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it == list.end()) it = list.insert(list.end(), value);
-    return static_cast<int>(it - list.begin());
+class Numbering {
+public:
+    int Of(const T& value) {
+        const auto [it, added] = m_numbers.try_emplace(value, static_cast<int>(m_values.size()));
+        if (added) m_values.push_back(value);
+        return it->second;
+    }
+    const std::vector<T>& Values() const { return m_values; }
+
+private:
+    std::map<T, int> m_numbers;
+    std::vector<T> m_values;
+};
+
+std::uint32_t Key(const RtfColor& c) {
+    return static_cast<std::uint32_t>(c.red) << 16 | static_cast<std::uint32_t>(c.green) << 8 | c.blue;
+}
+
+RtfColor FromKey(std::uint32_t key) {
+    return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
+            static_cast<std::uint8_t>(key)};
 }
 
 void AppendNumber(std::string& out, const char* word, int value) {
@@ -47,21 +69,25 @@ void AppendRunText(std::string& out, std::string_view text) {
 } // namespace
 
 std::string WriteRtf(const RtfDocument& document) {
-    std::vector<std::string> fonts;
-    std::vector<RtfColor> colors;
+    // The fonts the runs use, each name once, in the order of first use.
+    Numbering<std::string_view> fontNames;
+    std::vector<int> fontNumber(document.fonts.size(), -1); // the document's index -> the written number
+    Numbering<std::uint32_t> colorNumbers;
     bool defaultFont = false;
     bool bullets = false;
     for (const RtfParagraph& p : document.paragraphs) {
         bullets = bullets || p.bullet;
         for (const RtfRun& r : p.runs) {
-            if (r.format.font.empty())
+            const std::string& name = document.FontName(r.format);
+            if (name.empty())
                 defaultFont = true;
             else
-                IndexOf(fonts, r.format.font);
-            if (r.format.hasColor) IndexOf(colors, r.format.color);
-            if (r.format.hasBackground) IndexOf(colors, r.format.background);
+                fontNumber[static_cast<std::size_t>(r.format.font)] = fontNames.Of(name);
+            if (r.format.hasColor) colorNumbers.Of(Key(r.format.color));
+            if (r.format.hasBackground) colorNumbers.Of(Key(r.format.background));
         }
     }
+    const std::vector<std::string_view>& fonts = fontNames.Values();
     const int firstFont = defaultFont ? 1 : 0;
     const int symbolFont = firstFont + static_cast<int>(fonts.size());
 
@@ -72,15 +98,16 @@ std::string WriteRtf(const RtfDocument& document) {
         // A semicolon would end the name: as an escaped byte it stays part of it.
         std::size_t start = 0;
         for (std::size_t semi; (semi = fonts[i].find(';', start)) != std::string::npos; start = semi + 1) {
-            AppendRtfText(out, std::string_view(fonts[i]).substr(start, semi - start));
+            AppendRtfText(out, fonts[i].substr(start, semi - start));
             AppendRtfHexEscape(out, ';');
         }
-        AppendRtfText(out, std::string_view(fonts[i]).substr(start));
+        AppendRtfText(out, fonts[i].substr(start));
         out += ";}";
     }
     if (bullets) AppendNumber(out, "{\\f", symbolFont), out += "\\fnil\\fcharset2 Symbol;}";
     out += "}\n{\\colortbl ;";
-    for (const RtfColor& c : colors) {
+    for (const std::uint32_t key : colorNumbers.Values()) {
+        const RtfColor c = FromKey(key);
         AppendNumber(out, "\\red", c.red);
         AppendNumber(out, "\\green", c.green);
         AppendNumber(out, "\\blue", c.blue);
@@ -113,14 +140,15 @@ std::string WriteRtf(const RtfDocument& document) {
         for (const RtfRun& r : p.runs) {
             const RtfCharFormat& f = r.format;
             out += '{';
-            if (!f.font.empty()) AppendNumber(out, "\\f", firstFont + IndexOf(fonts, f.font));
+            if (!document.FontName(f).empty())
+                AppendNumber(out, "\\f", firstFont + fontNumber[static_cast<std::size_t>(f.font)]);
             if (f.halfPoints > 0) AppendNumber(out, "\\fs", f.halfPoints);
             if (f.bold) out += "\\b";
             if (f.italic) out += "\\i";
             if (f.underline) out += "\\ul";
             if (f.strike) out += "\\strike";
-            if (f.hasColor) AppendNumber(out, "\\cf", 1 + IndexOf(colors, f.color));
-            if (f.hasBackground) AppendNumber(out, "\\highlight", 1 + IndexOf(colors, f.background));
+            if (f.hasColor) AppendNumber(out, "\\cf", 1 + colorNumbers.Of(Key(f.color)));
+            if (f.hasBackground) AppendNumber(out, "\\highlight", 1 + colorNumbers.Of(Key(f.background)));
             if (out.back() != '{') out += ' '; // ends the last control word
             AppendRunText(out, r.text);
             out += '}';

@@ -7,6 +7,8 @@
 // group where the process may set them. After a successful write, temporary
 // files that killed earlier writes of the same file left behind are removed;
 // another writer's temporary file that may still be in use is left alone.
+// Temporary files are named ".NAME.belvane-tmp." and six letters or digits;
+// no other file is ever removed.
 // One implementation per platform.
 
 #include <optional>

@@ -45,6 +45,14 @@ void QtPrompter::Ended() const {
     if (m_modalEnded) m_modalEnded();
 }
 
+int QtPrompter::RunBox(QMessageBox& box) {
+    // Plain text always: the texts carry alarm names, file names and addresses that came from
+    // a file, and a box that took them as HTML would show anything they draw and load any
+    // image they name (<img src="/dev/zero"> reads until memory runs out).
+    box.setTextFormat(Qt::PlainText);
+    return Run(box);
+}
+
 template <typename Dialog>
 int QtPrompter::Run(Dialog& dialog) {
     // Above the always-on-top event windows: a question hidden behind one looks like a hung program.
@@ -59,14 +67,14 @@ int QtPrompter::Run(Dialog& dialog) {
 void QtPrompter::Message(const UserMessage& message, bool beep) {
     QMessageBox box(BoxIcon(message.icon, beep), kTitle, DialogText(message.text), QMessageBox::Ok, Owner());
     box.setObjectName(QStringLiteral("message%1").arg(message.stringId));
-    Run(box);
+    RunBox(box);
 }
 
 bool QtPrompter::AskYesNo(int stringId, const std::string& text, bool beep) {
     QMessageBox box(BoxIcon(MessageIcon::Question, beep), kTitle, DialogText(text),
                     QMessageBox::Yes | QMessageBox::No, Owner());
     box.setObjectName(QStringLiteral("message%1").arg(stringId));
-    const bool yes = Run(box) == QMessageBox::Yes;
+    const bool yes = RunBox(box) == QMessageBox::Yes;
     return yes;
 }
 
@@ -74,7 +82,7 @@ Answer QtPrompter::ConfirmForEach(const std::string& text, bool beep) {
     QMessageBox box(BoxIcon(MessageIcon::Warning, beep), kTitle, DialogText(text),
                     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel,
                     Owner());
-    const int result = Run(box);
+    const int result = RunBox(box);
     switch (result) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -91,7 +99,7 @@ Answer QtPrompter::AskSaveChanges(const std::string& name) {
     QMessageBox box(QMessageBox::Warning, kTitle,
                     QStringLiteral("Save changes to %1?").arg(QString::fromStdString(name)),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Owner());
-    const int result = Run(box);
+    const int result = RunBox(box);
     if (result == QMessageBox::Yes) return Answer::Yes;
     if (result == QMessageBox::No) return Answer::No;
     return Answer::Cancel;

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 namespace Orrin {
 
 class QtPrompter final : public IPrompter {
@@ -37,6 +39,7 @@ private:
     void Ended() const;
     template <typename Dialog>
     int Run(Dialog& dialog);
+    int RunBox(QMessageBox& box);
 
     QPointer<QWidget> m_owner;
     std::function<void()> m_modalEnded;

@@ -52,14 +52,15 @@ void TrayIcon::SetIcon(const QIcon& icon) {
 }
 
 void TrayIcon::SetTip(const QString& tip) {
-    m_tip = TruncatedCopy(tip, kTipChars);
+    m_tip = TruncatedCopy(WithoutMarkup(tip), kTipChars);
     if (m_tray) m_tray->setToolTip(m_tip);
 }
 
 void TrayIcon::SetBalloon(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon icon) {
-    if (!m_tray) return;
-    const QString body = text.isEmpty() ? QStringLiteral(" ") : TruncatedCopy(text, kBalloonTextChars);
-    m_tray->showMessage(TruncatedCopy(title, kBalloonTitleChars), body, icon);
+    m_balloonTitle = TruncatedCopy(WithoutMarkup(title), kBalloonTitleChars);
+    m_balloonText =
+        text.isEmpty() ? QStringLiteral(" ") : TruncatedCopy(WithoutMarkup(text), kBalloonTextChars);
+    if (m_tray) m_tray->showMessage(m_balloonTitle, m_balloonText, icon);
 }
 
 void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -38,8 +38,12 @@ public:
     void SetTip(const QString& tip);
     QString Tip() const { return m_tip; }
     // Title truncated to 63 and text to 255 characters; an empty text becomes one space.
+    // Tip, title and text are never taken as HTML (WithoutMarkup).
     void SetBalloon(const QString& title, const QString& text,
                     QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::Information);
+    // The last balloon's title and text as they were handed to the notification area.
+    QString BalloonTitle() const { return m_balloonTitle; }
+    QString BalloonText() const { return m_balloonText; }
 
     // The click handling, as QSystemTrayIcon reports it; public for tests.
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
@@ -53,6 +57,8 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     QTimer m_clickTimer;
     QString m_tip;
+    QString m_balloonTitle;
+    QString m_balloonText;
     int m_iconId = 0;
     int m_doubleClickCommand = 0;
     int m_singleClickCommand = 0;

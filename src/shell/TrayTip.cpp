@@ -4,6 +4,18 @@
 
 namespace Orrin {
 
+QString WithoutMarkup(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text[i];
+        const bool entity = text[i] == QLatin1Char('&') && i + 1 < text.size() &&
+                            (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('#'));
+        if (text[i] == QLatin1Char('<') || entity) out += QChar(0x2060);
+    }
+    return out;
+}
+
 QString TruncatedCopy(const QString& text, int maxChars) {
     if (text.size() <= maxChars) return text;
     qsizetype keep = maxChars - 3;

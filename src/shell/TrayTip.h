@@ -16,6 +16,14 @@ inline constexpr int kTipChars = 127;
 inline constexpr int kBalloonTitleChars = 63;
 inline constexpr int kBalloonTextChars = 255;
 
+// The text as the notification area shows it, never as HTML: Qt takes a tip
+// or a balloon for rich text when it looks like HTML (a tag before the first
+// line break, or "&lt;"), and so do notification servers that take markup in
+// a balloon's text. A word joiner (U+2060, which shows nothing) after every
+// '<', and after every '&' that could begin an entity, keeps any text from
+// reading as a tag or an entity.
+QString WithoutMarkup(const QString& text);
+
 // At most maxChars UTF-16 units; a text that does not fit ends with "..."
 // (a surrogate pair is never cut in half).
 QString TruncatedCopy(const QString& text, int maxChars);

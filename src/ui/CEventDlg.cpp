@@ -188,7 +188,13 @@ void CEventDlg::OnInitDialog() {
         m_unit->addItem(QString::fromLatin1(item.text), static_cast<int>(item.unit));
     // Read-only; web addresses in it open with the desktop's handler.
     m_message->setReadOnly(true);
-    m_message->SetRTF(m_messageRtf);
+    if (std::string why; !m_message->SetRTF(m_messageRtf, Orrin::kMessageLimits, &why)) {
+        // Its plain text rather than nothing, and the user learns why.
+        Orrin::SetDocumentPlainText(*m_message->document(),
+                                    m_alarm.message.empty() ? m_alarm.name : m_alarm.message,
+                                    Orrin::kMessageLimits);
+        Report("Warning: Alarm event \"" + m_alarm.name + "\" shows its message as plain text: " + why + ".");
+    }
     Brask::LogPrintf("\tMessage: \"%s\"", m_message->GetPlainText().c_str());
 
     const Chronos& schedule = m_alarm.chronos;

@@ -60,8 +60,8 @@ std::string CSuperRichEditCtrl::GetRTF() const {
     return DocumentRtf(*document());
 }
 
-void CSuperRichEditCtrl::SetRTF(std::string_view rtf) {
-    SetDocumentRtf(*document(), rtf);
+bool CSuperRichEditCtrl::SetRTF(std::string_view rtf, const RtfLimits& limits, std::string* why) {
+    const bool shown = SetDocumentRtf(*document(), rtf, limits, why);
     // A new message starts a new history: undo must not bring back the old one.
     document()->clearUndoRedoStacks();
     // Filling the document carries the caret to its end, and the view follows
@@ -70,6 +70,7 @@ void CSuperRichEditCtrl::SetRTF(std::string_view rtf) {
     verticalScrollBar()->setValue(0);
     m_showFromTop = !isVisible();
     viewport()->update();
+    return shown;
 }
 
 void CSuperRichEditCtrl::showEvent(QShowEvent* event) {
@@ -81,8 +82,8 @@ void CSuperRichEditCtrl::showEvent(QShowEvent* event) {
     verticalScrollBar()->setValue(0);
 }
 
-void CSuperRichEditCtrl::SetRTF(const QString& rtf) {
-    SetRTF(rtf.toStdString());
+bool CSuperRichEditCtrl::SetRTF(const QString& rtf) {
+    return SetRTF(rtf.toStdString());
 }
 
 std::string CSuperRichEditCtrl::GetPlainText() const {

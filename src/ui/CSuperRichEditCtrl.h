@@ -6,6 +6,7 @@
 // handler when the left button is released on them.
 
 #include "CommandIds.h"
+#include "TextDocumentRtf.h"
 
 #include <QColor>
 #include <QTextEdit>
@@ -30,10 +31,12 @@ public:
 
     // RTF out: the whole content, pure ASCII, no terminating NUL.
     std::string GetRTF() const;
-    // RTF in: replaces the whole content with the bytes read as RTF.
-    void SetRTF(std::string_view rtf);
-    void SetRTF(const QString& rtf);
-    void SetRTF(const char* rtf) { SetRTF(std::string_view(rtf)); }
+    // RTF in: replaces the whole content with the bytes read as RTF. False,
+    // with the control empty, when the rich text holds more than the limits
+    // or memory runs out (why says what; see SetDocumentRtf).
+    bool SetRTF(std::string_view rtf, const RtfLimits& limits = {}, std::string* why = nullptr);
+    bool SetRTF(const QString& rtf);
+    bool SetRTF(const char* rtf) { return SetRTF(std::string_view(rtf)); }
     // The text without formats (UTF-8), paragraphs separated by "\n".
     std::string GetPlainText() const;
 

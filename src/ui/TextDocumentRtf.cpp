@@ -1,5 +1,6 @@
 #include "TextDocumentRtf.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -7,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace Orrin {
 
@@ -44,27 +48,40 @@ Brask::RtfColor FromQt(const QColor& c) {
             static_cast<std::uint8_t>(rgb.blue())};
 }
 
-QTextCharFormat ToQt(const Brask::RtfCharFormat& f) {
+// families: the document's fonts as Qt takes them, made once and shared by every run.
+QTextCharFormat ToQt(const Brask::RtfCharFormat& f, const std::vector<QVariant>& families) {
     QTextCharFormat q;
     q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     q.setFontItalic(f.italic);
     q.setFontUnderline(f.underline);
     q.setFontStrikeOut(f.strike);
-    if (!f.font.empty()) q.setFontFamilies(QStringList{QString::fromStdString(f.font)});
+    if (f.font >= 0 && static_cast<std::size_t>(f.font) < families.size())
+        q.setProperty(QTextFormat::FontFamilies, families[static_cast<std::size_t>(f.font)]);
     if (f.halfPoints > 0) q.setFontPointSize(f.halfPoints / 2.0);
     if (f.hasColor) q.setForeground(ToQt(f.color));
     if (f.hasBackground) q.setBackground(ToQt(f.background));
     return q;
 }
 
-Brask::RtfCharFormat FromQt(const QTextCharFormat& q) {
+// fonts: the names met so far, with their index in content.fonts.
+Brask::RtfCharFormat FromQt(const QTextCharFormat& q, Brask::RtfDocument& content,
+                            QHash<QString, int>& fonts) {
     Brask::RtfCharFormat f;
     f.bold = q.fontWeight() > QFont::Medium;
     f.italic = q.fontItalic();
     f.underline = q.fontUnderline();
     f.strike = q.fontStrikeOut();
     const QStringList families = q.fontFamilies().toStringList();
-    if (!families.isEmpty()) f.font = families.front().toStdString();
+    if (!families.isEmpty() && !families.front().isEmpty()) {
+        const auto known = fonts.constFind(families.front());
+        if (known != fonts.constEnd()) {
+            f.font = *known;
+        } else {
+            f.font = static_cast<int>(content.fonts.size());
+            content.fonts.push_back(families.front().toStdString());
+            fonts.insert(families.front(), f.font);
+        }
+    }
     if (q.hasProperty(QTextFormat::FontPointSize) && q.fontPointSize() > 0)
         f.halfPoints = std::clamp(static_cast<int>(std::lround(q.fontPointSize() * 2)), 1, 3276);
     if (q.hasProperty(QTextFormat::ForegroundBrush) && q.foreground().style() != Qt::NoBrush) {
@@ -82,6 +99,10 @@ Brask::RtfCharFormat FromQt(const QTextCharFormat& q) {
 
 void SetDocumentContent(QTextDocument& document, const Brask::RtfDocument& content) {
     document.clear();
+    std::vector<QVariant> families;
+    families.reserve(content.fonts.size());
+    for (const std::string& name : content.fonts)
+        families.emplace_back(QStringList{QString::fromStdString(name)});
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     QTextList* list = nullptr;
@@ -105,7 +126,7 @@ void SetDocumentContent(QTextDocument& document, const Brask::RtfDocument& conte
         for (const Brask::RtfRun& r : p.runs) {
             QString text = QString::fromStdString(r.text);
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            cursor.insertText(text, ToQt(r.format));
+            cursor.insertText(text, ToQt(r.format, families));
         }
     }
     cursor.endEditBlock();
@@ -113,6 +134,7 @@ void SetDocumentContent(QTextDocument& document, const Brask::RtfDocument& conte
 
 Brask::RtfDocument DocumentContent(const QTextDocument& document) {
     Brask::RtfDocument content;
+    QHash<QString, int> fonts;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         Brask::RtfParagraph p;
         p.align = FromQt(block.blockFormat().alignment());
@@ -124,7 +146,7 @@ Brask::RtfDocument DocumentContent(const QTextDocument& document) {
             text.replace(QChar::LineSeparator, QLatin1Char('\n'));
             text.remove(QChar::ObjectReplacementCharacter); // images have no place in a message
             if (text.isEmpty()) continue;
-            Brask::RtfCharFormat format = FromQt(fragment.charFormat());
+            Brask::RtfCharFormat format = FromQt(fragment.charFormat(), content, fonts);
             if (!p.runs.empty() && p.runs.back().format == format)
                 p.runs.back().text += text.toStdString();
             else
@@ -136,8 +158,50 @@ Brask::RtfDocument DocumentContent(const QTextDocument& document) {
     return content;
 }
 
-void SetDocumentRtf(QTextDocument& document, std::string_view rtf) {
-    SetDocumentContent(document, Brask::ReadRtf(rtf));
+bool SetDocumentRtf(QTextDocument& document, std::string_view rtf, const RtfLimits& limits,
+                    std::string* why) {
+    const auto refuse = [&](const std::string& reason) {
+        document.clear();
+        if (why) *why = reason;
+        return false;
+    };
+    try {
+        const Brask::RtfDocument content = Brask::ReadRtf(rtf);
+        std::size_t runs = 0, paragraphRuns = 0;
+        for (const Brask::RtfParagraph& p : content.paragraphs) {
+            runs += p.runs.size();
+            paragraphRuns = std::max(paragraphRuns, p.runs.size());
+        }
+        if (content.paragraphs.size() > limits.paragraphs)
+            return refuse("it has " + std::to_string(content.paragraphs.size()) +
+                          " paragraphs, more than the " + std::to_string(limits.paragraphs) +
+                          " that can be shown");
+        if (paragraphRuns > limits.paragraphRuns)
+            return refuse("a paragraph of it changes its format " + std::to_string(paragraphRuns) +
+                          " times, more than the " + std::to_string(limits.paragraphRuns) +
+                          " that can be shown");
+        if (runs > limits.runs)
+            return refuse("its format changes " + std::to_string(runs) + " times, more than the " +
+                          std::to_string(limits.runs) + " that can be shown");
+        SetDocumentContent(document, content);
+    } catch (const std::bad_alloc&) {
+        return refuse("there is not enough memory to show it");
+    }
+    if (why) why->clear();
+    return true;
+}
+
+void SetDocumentPlainText(QTextDocument& document, std::string_view text, const RtfLimits& limits) {
+    std::size_t lines = 1;
+    std::size_t end = 0;
+    while (end < text.size() && !(text[end] == '\n' && lines == limits.paragraphs && end + 1 < text.size())) {
+        if (text[end] == '\n') ++lines;
+        ++end;
+    }
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // one line end, not two
+    if (end < text.size()) shown += QStringLiteral("\n...");
+    document.setPlainText(shown);
 }
 
 std::string DocumentRtf(const QTextDocument& document) {

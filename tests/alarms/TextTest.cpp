@@ -81,7 +81,7 @@ TEST(Rtf, PlainTextReadsBackAsTheMessage) {
     const Brask::RtfDocument d = Brask::ReadRtf(PlainTextToRtf(message));
     EXPECT_EQ(Brask::PlainText(d), message);
     ASSERT_EQ(d.paragraphs.size(), 2u);
-    EXPECT_EQ(d.paragraphs[0].runs[0].format.font, "MS Sans Serif");
+    EXPECT_EQ(d.FontName(d.paragraphs[0].runs[0].format), "MS Sans Serif");
     EXPECT_EQ(d.paragraphs[0].runs[0].format.halfPoints, 17);
     // The CR of a CR LF line end is no text of its own.
     EXPECT_EQ(Brask::RtfToPlainText(PlainTextToRtf("a\r\nb")), "a\nb");

@@ -7,7 +7,36 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
+
+namespace {
+// Counts the bytes allocated while a measurement runs (see MeasuredRead).
+std::atomic<bool> g_counting{false};
+std::atomic<std::size_t> g_allocated{0};
+} // namespace
+
+// The replaced operators pair malloc with free, which the compiler cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocated += size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -56,7 +85,7 @@ TEST(RtfFixtures, WordPadTextFormatsAlignmentAndBullets) {
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->format.bold);
     EXPECT_EQ(title->format.halfPoints, 32);
-    EXPECT_EQ(title->format.font, "Calibri");
+    EXPECT_EQ(d.FontName(title->format), "Calibri");
     EXPECT_TRUE(FindRun(d, "italic")->format.italic);
     EXPECT_TRUE(FindRun(d, "underlined")->format.underline);
     EXPECT_TRUE(FindRun(d, "struck")->format.strike);
@@ -81,7 +110,7 @@ TEST(RtfFixtures, LibreOfficeSkipsStylesInfoListsPicturesAndFieldCode) {
     const RtfRun* noon = FindRun(d, "noon");
     ASSERT_TRUE(noon);
     EXPECT_TRUE(noon->format.bold && noon->format.italic);
-    EXPECT_EQ(noon->format.font, "Liberation Sans"); // the alternative name in \falt is not part of it
+    EXPECT_EQ(d.FontName(noon->format), "Liberation Sans"); // the alternative name in \falt is not part of it
     EXPECT_EQ(noon->format.halfPoints, 28);
     const RtfRun* link = FindRun(d, "https://example.org/");
     ASSERT_TRUE(link);
@@ -91,7 +120,7 @@ TEST(RtfFixtures, LibreOfficeSkipsStylesInfoListsPicturesAndFieldCode) {
     ASSERT_TRUE(anna);
     EXPECT_EQ(anna->format.background, kYellow);
     // \fcharset204 decodes \'hh in Windows-1251.
-    EXPECT_EQ(FindRun(d, "Привет")->format.font, "PT Sans");
+    EXPECT_EQ(d.FontName(FindRun(d, "Привет")->format), "PT Sans");
     EXPECT_TRUE(FindRun(d, " gone")->format.strike);
     ExpectRoundTrip(d, "libreoffice.rtf");
 }
@@ -103,7 +132,7 @@ TEST(RtfFixtures, WordUnicodeFallbacksCodePagesAndSkippedDestinations) {
     // pictures show nothing.
     EXPECT_EQ(PlainText(d), "Résumé costs € 12 —… ok\nŠč\tred\n😀 smile");
     EXPECT_TRUE(FindRun(d, "Résumé")->format.bold);
-    EXPECT_EQ(FindRun(d, "\nŠč")->format.font, "Calibri CE");
+    EXPECT_EQ(d.FontName(FindRun(d, "\nŠč")->format), "Calibri CE");
     EXPECT_EQ(FindRun(d, "\tred")->format.color, kRed);
     EXPECT_EQ(FindRun(d, "\tred")->format.halfPoints, 22);
     ExpectRoundTrip(d, "word.rtf");
@@ -200,6 +229,73 @@ TEST(RtfReader, DeepNestingAndLongInputEnd) {
     EXPECT_EQ(PlainText(ReadRtf(many)).size(), 200000u);
 }
 
+// The bytes allocated while reading, all told (what is freed again counts too).
+std::size_t MeasuredRead(const std::string& rtf, RtfDocument& d) {
+    g_allocated = 0;
+    g_counting = true;
+    d = ReadRtf(rtf);
+    g_counting = false;
+    return g_allocated;
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(RtfReader, WhatItHoldsIsBoundedByItsInput) {
+    // A run costs at least a control word of the input and a paragraph two bytes, so the
+    // reader's allocations stay within a constant factor of the input whatever its shape.
+    const std::string longName(4000, 'F');
+    const std::string longestName(kRtfMaxFontName, 'G');
+    std::string toggled;
+    for (int i = 0; i < 10000; ++i)
+        toggled += i % 2 ? "\\b0 a" : "\\b a";
+    std::string fontTable, fontRuns, colourTable, colourRuns;
+    for (int i = 0; i < 3000; ++i) {
+        fontTable += "{\\f" + std::to_string(i) + " Font " + std::to_string(i) + ";}";
+        fontRuns += "\\f" + std::to_string(i) + " x";
+        colourTable += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + ";";
+        colourRuns += "\\cf" + std::to_string(i + 1) + " x";
+    }
+    struct Case {
+        const char* name;
+        std::string rtf;
+        std::size_t runs; // in all paragraphs
+    };
+    const Case cases[] = {
+        {"a long font name with bold toggled after every letter",
+         "{\\rtf1{\\fonttbl{\\f0 " + longName + ";}}\\f0 " + toggled + "}", 10000},
+        {"the longest font name with bold toggled after every letter",
+         "{\\rtf1{\\fonttbl{\\f0 " + longestName + ";}}\\f0 " + toggled + "}", 10000},
+        {"a font table whose fonts are each used once",
+         "{\\rtf1{\\fonttbl" + fontTable + "}" + fontRuns + "}", 3000},
+        {"a colour table whose colours are each used once",
+         "{\\rtf1{\\colortbl;" + colourTable + "}" + colourRuns + "}", 3000},
+        {"paragraph marks only", "{\\rtf1 " + Repeated("\\\n", 30000) + "}", 0},
+        {"nested groups toggling bold", "{\\rtf1 " + Repeated("{\\b a{\\b0 a}}", 5000) + "}", 10000},
+    };
+    for (const Case& c : cases) {
+        RtfDocument d;
+        const std::size_t allocated = MeasuredRead(c.rtf, d);
+        std::size_t runs = 0;
+        for (const RtfParagraph& p : d.paragraphs)
+            runs += p.runs.size();
+        EXPECT_EQ(runs, c.runs) << c.name;
+        EXPECT_LE(allocated, 48 * c.rtf.size() + 65536) << c.name << ": " << c.rtf.size() << " bytes";
+    }
+    // A font held once however many runs use it; a name longer than any font's is no font.
+    RtfDocument d = ReadRtf(cases[1].rtf);
+    ASSERT_EQ(d.fonts.size(), 1u);
+    EXPECT_EQ(d.FontName(d.paragraphs[0].runs.back().format), longestName);
+    d = ReadRtf("{\\rtf1{\\fonttbl{\\f0 " + longName + ";}{\\f1 Arial;}}\\f0 a\\f1 b}");
+    EXPECT_EQ(d.FontName(FindRun(d, "a")->format), "");
+    EXPECT_EQ(d.FontName(FindRun(d, "b")->format), "Arial");
+    ExpectRoundTrip(d, "a name longer than any font's");
+}
+
 // The inputs the fuzz target starts from, among them those that once failed.
 TEST(RtfReader, FuzzSeedsReadAndWriteBackTheSame) {
     std::vector<std::filesystem::path> seeds;
@@ -223,7 +319,8 @@ TEST(RtfWriter, EveryFormatRoundTrips) {
     bold.bold = true;
     RtfCharFormat all;
     all.bold = all.italic = all.underline = all.strike = true;
-    all.font = "Deja;Vu Sans"; // a semicolon inside a font name
+    d.fonts = {"Liberation Serif", "Deja;Vu Sans"};
+    all.font = 1; // a semicolon inside a font name
     all.halfPoints = 48;
     all.hasColor = true;
     all.color = kRed;
@@ -232,7 +329,7 @@ TEST(RtfWriter, EveryFormatRoundTrips) {
     RtfCharFormat colourOnly;
     colourOnly.hasColor = true;
     colourOnly.color = kBlue;
-    colourOnly.font = "Liberation Serif";
+    colourOnly.font = 0;
     d.paragraphs.push_back({RtfAlign::Center, false, {{"Bold", bold}, {" all {\\} é € 😀", all}}});
     d.paragraphs.push_back({RtfAlign::Right, true, {{"item\twith tab", colourOnly}}});
     d.paragraphs.push_back({RtfAlign::Justify, true, {{"line\nbreak", {}}}});

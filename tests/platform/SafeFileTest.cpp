@@ -162,17 +162,22 @@ TEST_F(SafeFileTest, ANewFileGetsTheUmasksModeAndTheUmaskStays) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
-    const fs::path path = dir / "alarms.alarm";
-    const char* leftovers[] = {".alarms.alarm.AbC123", ".alarms.alarm.zzzzzz", ".alarms.alarm.000000"};
+TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnesAndNothingElse) {
+    const fs::path path = dir / "Work.alarm";
+    const char* leftovers[] = {".Work.alarm.belvane-tmp.AbC123", ".Work.alarm.belvane-tmp.zzzzzz",
+                               ".Work.alarm.belvane-tmp.000000"};
     const char* others[] = {
-        ".alarms.alarm.AbC12",   // five characters
-        ".alarms.alarm.AbC1234", // seven
-        ".alarms.alarm.Ab-123",  // not from mkstemp's set
-        ".other.alarm.AbC123",   // another file's
-        "alarms.alarm.AbC123",   // not hidden
-        ".alarms.alarm.recover", // not six characters of the set either
-        "alarms.alarm.recover",
+        ".Work.alarm.backup", // the user's own hidden files, six letters or digits after the name
+        ".Work.alarm.2024q4",
+        ".Work.alarm.AbC123",
+        ".Work.alarm.belvane-tmp.AbC12",   // five characters
+        ".Work.alarm.belvane-tmp.AbC1234", // seven
+        ".Work.alarm.belvane-tmp.Ab-123",  // not from mkstemp's set
+        ".Work.alarm.belvane-tmpAbC123",   // not the marker
+        ".Other.alarm.belvane-tmp.AbC123", // another file's
+        "Work.alarm.belvane-tmp.AbC123",   // not hidden
+        ".Work.alarm.recover",
+        "Work.alarm.recover",
     };
     for (const char* name : leftovers) {
         std::ofstream(dir / name) << "half a file";
@@ -182,13 +187,13 @@ TEST_F(SafeFileTest, ASuccessfulWriteRemovesTheLeftoversOfKilledOnes) {
         std::ofstream(dir / name) << "keep me";
         MakeOld(dir / name);
     }
-    fs::create_directories(dir / ".alarms.alarm.Folder"); // only files are removed
+    fs::create_directories(dir / ".Work.alarm.belvane-tmp.Folder"); // only files are removed
     ASSERT_EQ(SafeFile::WriteAtomically(path.string(), "whole"), SafeFile::Result::Ok);
     for (const char* name : leftovers)
         EXPECT_FALSE(fs::exists(dir / name)) << name;
     for (const char* name : others)
         EXPECT_EQ(Contents(dir / name), "keep me") << name;
-    EXPECT_TRUE(fs::is_directory(dir / ".alarms.alarm.Folder"));
+    EXPECT_TRUE(fs::is_directory(dir / ".Work.alarm.belvane-tmp.Folder"));
     EXPECT_EQ(Contents(path), "whole");
 }
 
@@ -196,9 +201,9 @@ TEST_F(SafeFileTest, AnotherWritersTemporaryFileIsLeftAlone) {
     // A second program saving the same file at the same moment: its temporary
     // file is either just made (young) or being written (locked).
     const fs::path path = dir / "alarms.alarm";
-    const fs::path young = dir / ".alarms.alarm.Young1";
-    const fs::path locked = dir / ".alarms.alarm.Lockd1";
-    const fs::path dead = dir / ".alarms.alarm.Dead01";
+    const fs::path young = dir / ".alarms.alarm.belvane-tmp.Young1";
+    const fs::path locked = dir / ".alarms.alarm.belvane-tmp.Lockd1";
+    const fs::path dead = dir / ".alarms.alarm.belvane-tmp.Dead01";
     std::ofstream(young) << "just made";
     std::ofstream(locked) << "being written";
     std::ofstream(dead) << "killed long ago";
@@ -298,8 +303,12 @@ TEST_F(SafeFileTest, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
         const std::string now = Contents(path);
         EXPECT_TRUE(now == versions[0] || now == versions[1])
             << "round " << round << ": " << now.size() << " bytes";
-        for (const fs::path& temp : Leftovers())
-            fs::remove(temp); // an interrupted save leaves its temporary file, never a damaged alarm file
+        for (const fs::path& temp : Leftovers()) {
+            // An interrupted save leaves its temporary file, never a damaged alarm file; the
+            // temporary file's name is one that a later save may remove.
+            EXPECT_EQ(temp.filename().string().rfind(".alarms.alarm.belvane-tmp.", 0), 0u) << temp;
+            fs::remove(temp);
+        }
     }
 }
 

@@ -1,6 +1,11 @@
 #include "TrayTip.h"
 
 #include "DateTexts.h"
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +69,42 @@ TEST(TrayTip, TruncationNeverSplitsASurrogatePair) {
     const QString cut = TruncatedCopy(text, 127);
     EXPECT_TRUE(cut.endsWith(QStringLiteral("a...")));
     EXPECT_LE(cut.size(), 127);
+}
+
+// The tip and the balloon carry the alarm's name and message; Qt, the
+// notification area and notification servers take a text that looks like
+// HTML as rich text, so what is handed to them never looks like HTML and
+// shows the literal text.
+TEST(TrayTip, NamesInTheTipAndTheBalloonAreNeverTakenAsHtml) {
+    TrayIcon tray;
+    tray.Add(191, 32782, 32784, nullptr);
+    const COleDateTime event(2024, 3, 5, 9, 45, 0);
+    const auto visible = [](QString text) { return text.remove(QChar(0x2060)); };
+    const char* names[] = {
+        "<b>X</b>",
+        "<img src=\"/dev/zero\">",
+        "<font color=red size=7>Session expired</font>",
+        "&lt;b&gt;X",
+        "&#60;b&#62;X",
+        "a < b > c",
+        "<!DOCTYPE html><p>X",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString literal = QString::fromUtf8(name);
+        tray.SetTip(NextAlarmTip(event, kNow, name));
+        tray.SetBalloon(literal, QStringLiteral("Message ") + literal);
+        for (const QString& shown : {tray.Tip(), tray.BalloonTitle(), tray.BalloonText()})
+            EXPECT_FALSE(Qt::mightBeRichText(shown)) << shown.toStdString();
+        EXPECT_EQ(visible(tray.Tip()), QStringLiteral("Today %1 \"%2\"").arg(FormatTime(event), literal));
+        EXPECT_EQ(visible(tray.BalloonTitle()), literal);
+        EXPECT_EQ(visible(tray.BalloonText()), QStringLiteral("Message ") + literal);
+    }
+    // What cannot be taken for markup is left as it is; the mark added shows nothing.
+    tray.SetBalloon(QStringLiteral("Tea & biscuits"), QString());
+    EXPECT_EQ(tray.BalloonTitle(), QStringLiteral("Tea & biscuits"));
+    EXPECT_EQ(tray.BalloonText(), QStringLiteral(" "));
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("<b>")),
+              metrics.horizontalAdvance(WithoutMarkup(QStringLiteral("<b>"))));
 }

@@ -6,6 +6,7 @@
 #include "EventDlgTexts.h"
 #include "Rtf.h"
 #include "TestSupport.h"
+#include "TextDocumentRtf.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -135,6 +136,57 @@ TEST_F(EventDlgTest, ALongMessageOpensAtItsFirstLine) {
         PressKey(window, Qt::Key_Escape);
         Settle();
     }
+}
+
+TEST_F(EventDlgTest, AMessageTooLargeForRichTextShowsItsPlainTextAndTellsTheUser) {
+    // The shape of a message that once took gigabytes (a long font name, bold toggled after
+    // every letter) in one paragraph and in many, and a message of paragraph marks: each just
+    // beyond what is shown.
+    const Orrin::RtfLimits& limits = Orrin::kMessageLimits;
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0 " + std::string(200, 'F') + ";}}\\f0 ";
+    std::string oneParagraph = head, manyParagraphs = head, paragraphs = head;
+    for (std::size_t i = 0; i <= limits.paragraphRuns; ++i)
+        oneParagraph += i % 2 ? "\\b0 a" : "\\b a";
+    for (std::size_t i = 0; i <= limits.runs; ++i)
+        manyParagraphs += std::string(i % 2 ? "\\b0 a" : "\\b a") + (i % 100 == 99 ? "\\par " : "");
+    for (std::size_t i = 0; i <= limits.paragraphs; ++i)
+        paragraphs += "a\\par ";
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {{"format changes in one paragraph", oneParagraph + "}"},
+                 {"format changes in all", manyParagraphs + "}"},
+                 {"paragraphs", paragraphs + "}"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Erase();
+        CAlarm& alarm = MakeAlarm("Big <b>message</b>");
+        alarm.message_rtf = c.rtf;
+        CEventDlg& window = Test(alarm);
+        EXPECT_EQ(window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText(),
+                  QStringLiteral("Put the kettle on"));
+        EXPECT_NE(
+            log.GetRtf().find("Warning: Alarm event \"Big <b>message</b>\" shows its message as plain text"),
+            std::string::npos)
+            << log.GetRtf();
+        window.close();
+        Settle();
+    }
+    // A plain message as long is shown as far as the limit.
+    log.Erase();
+    CAlarm& alarm = MakeAlarm("Lines");
+    alarm.message.clear();
+    for (std::size_t i = 0; i < limits.paragraphs + 5; ++i)
+        alarm.message += "line\n";
+    alarm.message_rtf = paragraphs + "}";
+    CEventDlg& window = Test(alarm);
+    const QStringList lines =
+        window.findChild<QTextEdit*>(QStringLiteral("message"))->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(static_cast<std::size_t>(lines.size()), limits.paragraphs + 1);
+    EXPECT_EQ(lines.front(), QStringLiteral("line"));
+    EXPECT_EQ(lines.back(), QStringLiteral("..."));
+    EXPECT_NE(log.GetRtf().find("Warning: Alarm event \"Lines\" shows its message as plain text"),
+              std::string::npos);
 }
 
 TEST_F(EventDlgTest, NextSnoozeFollowsTheCountTheUnitAndTheClock) {

@@ -224,8 +224,9 @@ TEST(RichEdit, TheFontDialogStartsFromTheSelectionAndAppliesItsAnswer) {
     EXPECT_TRUE(before.paragraphs[0].runs[0].format.italic);
     answer = true;
     EXPECT_TRUE(edit.ShowFontDialog());
-    const Brask::RtfCharFormat f = Reread(edit).paragraphs[0].runs[0].format;
-    EXPECT_EQ(f.font, "Liberation Serif");
+    const Brask::RtfDocument after = Reread(edit);
+    const Brask::RtfCharFormat f = after.paragraphs[0].runs[0].format;
+    EXPECT_EQ(after.FontName(f), "Liberation Serif");
     EXPECT_EQ(f.halfPoints, 40);
     EXPECT_FALSE(f.italic);
     EXPECT_TRUE(f.underline);

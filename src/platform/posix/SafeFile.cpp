@@ -1,7 +1,9 @@
 // How it works: a path that is a symbolic link (a file kept in a synchronised
 // folder, say) is followed to the file it names, so that the link stays a
 // link and the file it points to is the one replaced. The data goes to a
-// temporary ".NAME.XXXXXX" beside that file, made with mkstemp, given the old
+// temporary ".NAME.belvane-tmp.XXXXXX" beside that file, made with mkstemp
+// (the marker keeps the user's own ".NAME.backup" and the like apart from
+// what this writer may delete as a leftover), given the old
 // file's mode, owner and group (as far as this process may set them), flushed
 // and renamed over it. A writer killed half-way leaves only its temporary
 // file; the next successful write of the same file removes such leftovers.
@@ -19,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,14 +70,19 @@ bool ResolveLinks(const std::string& path, std::string& target) {
     return false;
 }
 
-// ".NAME." followed by six characters of mkstemp's set: a temporary file of
-// this writer for NAME, and nothing else.
-bool IsTemporaryOf(const char* entry, const std::string& name) {
-    const std::size_t length = std::strlen(entry);
-    if (length != name.size() + 8 || entry[0] != '.' ||
-        name.compare(0, name.size(), entry + 1, name.size()) != 0 || entry[name.size() + 1] != '.')
+// What follows ".NAME" in the name of a temporary file: a marker that no
+// file of the user's has, then mkstemp's six characters.
+constexpr std::string_view kTemporaryMarker = ".belvane-tmp.";
+constexpr std::size_t kUniqueChars = 6;
+
+// ".NAME.belvane-tmp." followed by six characters of mkstemp's set: a
+// temporary file of this writer for NAME, and nothing else.
+bool IsTemporaryOf(std::string_view entry, const std::string& name) {
+    const std::size_t prefix = 1 + name.size() + kTemporaryMarker.size();
+    if (entry.size() != prefix + kUniqueChars || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), kTemporaryMarker.size()) != kTemporaryMarker)
         return false;
-    for (const char* c = entry + name.size() + 2; *c; ++c) {
+    for (const char* c = entry.data() + prefix; c != entry.data() + entry.size(); ++c) {
         const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
         if (!ok) return false;
     }
@@ -144,7 +152,7 @@ Result WriteAtomically(const std::string& path, std::string_view data, Failure& 
         return Fail(Result::CouldNotOpen, "cannot follow the link " + path, error);
     const std::string folder = Folder(target);
     const std::string name = Name(target);
-    std::string temp = folder + "/." + name + ".XXXXXX";
+    std::string temp = folder + "/." + name + std::string(kTemporaryMarker) + std::string(kUniqueChars, 'X');
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(Result::CouldNotOpen, "cannot create a file in " + folder, error);
     // Marks the file as in use until the rename (the lock ends with the process).
