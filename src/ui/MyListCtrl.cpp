@@ -52,6 +52,14 @@ void LabelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
+QSize LabelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() != 0)
+        size.setHeight(std::max(size.height(),
+                                QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+    return size;
+}
+
 void LabelDelegate::Finish(QWidget* editor) {
     if (!editor) return;
     emit commitData(editor);
@@ -94,6 +102,27 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
         FitFillColumn();
     });
     connect(h, &QHeaderView::sectionMoved, this, &MyListCtrl::OnLayoutChangedByUser);
+    MarkInactiveSelection();
+}
+
+void MyListCtrl::MarkInactiveSelection() {
+    if (m_settingPalette) return;
+    m_settingPalette = true;
+    // From the desktop's palette again: a new one may tell the two apart itself.
+    setPalette(QPalette());
+    QPalette p = palette();
+    const QColor active = p.color(QPalette::Active, QPalette::Highlight);
+    if (p.color(QPalette::Inactive, QPalette::Highlight) == active) {
+        // The highlight thinned towards the background: still a selection, but not the one in use.
+        const QColor base = p.color(QPalette::Active, QPalette::Base);
+        const auto mix = [](int a, int b) { return (2 * a + 3 * b) / 5; };
+        p.setColor(QPalette::Inactive, QPalette::Highlight,
+                   QColor(mix(active.red(), base.red()), mix(active.green(), base.green()),
+                          mix(active.blue(), base.blue())));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+        setPalette(p);
+    }
+    m_settingPalette = false;
 }
 
 void MyListCtrl::SetFillColumn(int column) {
@@ -143,6 +172,7 @@ void MyListCtrl::updateGeometries() {
 void MyListCtrl::changeEvent(QEvent* event) {
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::FontChange) FollowFont();
+    if (event->type() == QEvent::ApplicationPaletteChange) MarkInactiveSelection();
 }
 
 void MyListCtrl::FollowFont() {
