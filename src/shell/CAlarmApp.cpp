@@ -114,17 +114,11 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
 
-    bool chosenByUser = false;
-    if (!registering) {
-        const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
-                                     m_recent->First(), UserDocumentsFolder()};
-        chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
-    }
     m_nFirstShow = show ? 1 : 0;
-    Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
     m_initialised = true;
 
     if (registering) {
+        Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
         Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
         std::string error;
         const bool done = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister
@@ -137,6 +131,11 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (!CreateDocumentAndFrame()) return false;
+    // After the frame: its tray icon shows that the program runs while the user chooses a file.
+    const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
+                                 m_recent->First(), UserDocumentsFolder()};
+    const bool chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
+    Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
     if (!ProcessShellCommand()) return false;
     m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
                                             [this](const auto& r) { PerformHandOver(r); }, this);

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -161,6 +162,50 @@ void MyListCtrl::FitFillColumnToContents() {
     header()->resizeSection(m_fillColumn, wanted);
     m_restoring = restoring;
     FitFillColumn();
+}
+
+int MyListCtrl::ColumnsWidth() const {
+    int columns = 0;
+    for (int c = 0; c < header()->count(); ++c)
+        if (!header()->isSectionHidden(c)) columns += StoredWidth(c);
+    return columns;
+}
+
+int MyListCtrl::FullWidth() const {
+    return ColumnsWidth() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+void MyListCtrl::FitColumnsInto(int width) {
+    std::vector<int> widths, least;
+    int columns = 0;
+    int spare = 0;
+    for (int c = 0; c < header()->count(); ++c) {
+        const bool shown = !header()->isSectionHidden(c);
+        least.push_back(shown ? std::max(0, header()->sectionSizeHint(c)) : 0);
+        widths.push_back(std::max(StoredWidth(c), least.back()));
+        if (!shown) continue;
+        columns += widths.back();
+        spare += widths.back() - least.back();
+    }
+    // What the columns must give up to fit; each gives the same share of its room above its header.
+    const int over = columns + FullWidth() - ColumnsWidth() - width;
+    const double keep =
+        over <= 0 || spare <= 0 ? 1.0 : std::max(0.0, 1.0 - static_cast<double>(over) / spare);
+    bool changed = false;
+    m_restoring = true;
+    for (int c = 0; c < header()->count(); ++c) {
+        const auto n = static_cast<std::size_t>(c);
+        // Rounded down: together they stay within the width.
+        const int fitted = least[n] + static_cast<int>((widths[n] - least[n]) * keep);
+        if (header()->isSectionHidden(c) || fitted == StoredWidth(c)) continue;
+        changed = true;
+        if (c == m_fillColumn) m_fillBase = fitted;
+        header()->resizeSection(c, fitted);
+    }
+    m_restoring = false;
+    if (!changed) return;
+    FitFillColumn();
+    m_owner.SaveColumns();
 }
 
 void MyListCtrl::updateGeometries() {

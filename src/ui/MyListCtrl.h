@@ -77,6 +77,13 @@ public:
     // Unless the user or a stored layout gave the fill column its width: as
     // wide as its widest text, between its default width and twice that.
     void FitFillColumnToContents();
+    // The width that shows every column whole: the columns, the frame and
+    // the vertical scroll bar.
+    int FullWidth() const;
+    // Every column at least as wide as its header, and all of them within
+    // the width as far as their headers allow (each gives up the same share
+    // of what it has above its header's width); the layout is kept.
+    void FitColumnsInto(int width);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -96,6 +103,7 @@ private:
     void FitFillColumn();
     // A new font: every column keeps the number of characters it showed.
     void FollowFont();
+    int ColumnsWidth() const; // the shown columns' stored widths
     // Only the list with the focus shows its selection as active (Delete and
     // Cut act on that one); desktops whose palette draws an unfocused
     // selection like a focused one get a paler colour for it here.
