@@ -54,16 +54,27 @@ std::string BuildTransferText(const std::vector<const CAlarm*>& alarms) {
     return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
-bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& messages) {
+std::string NoAlarmsText(Source source) {
+    return source == Source::Clipboard ? "The clipboard holds no alarms."
+                                       : "The dropped text holds no alarms.";
+}
+
+bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& messages, Source source) {
     if (const auto end = text.find('\0'); end != std::string_view::npos) text = text.substr(0, end);
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        Brask::LogPrintf("\tTransfer text is not XML: %s", doc.ErrorStr() ? doc.ErrorStr() : "");
-        messages.Show({Strings::kOwnText, doc.ErrorName(), MessageIcon::Error});
+    // The parser's reason is for support; the user learns that there is nothing to add.
+    const auto noAlarms = [&](const char* why) {
+        Brask::LogPrintf("\tTransfer text holds no alarms: %s", why);
+        messages.Show({Strings::kOwnText, NoAlarmsText(source), MessageIcon::Information});
         return false;
-    }
+    };
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+        return noAlarms(doc.ErrorStr() ? doc.ErrorStr() : doc.ErrorName());
+    const XMLElement* root = doc.FirstChildElement("alarms");
+    if (!root) return noAlarms("no \"alarms\" element");
+    if (!root->FirstChildElement("alarm")) return noAlarms("no \"alarm\" element in \"alarms\"");
     try {
-        ReadAlarmElements(doc.FirstChildElement("alarms"), alarms, messages, Strings::kOwnText,
+        ReadAlarmElements(root, alarms, messages, Strings::kOwnText,
                           "Unknown error occurred when reading an alarm.");
     } catch (const std::exception& fault) {
         Refuse(alarms, messages, fault);

@@ -22,11 +22,19 @@ constexpr int kOwnText = 0;
 // The transfer text, UTF-8, in the XML library's default (indented) layout.
 std::string BuildTransferText(const std::vector<const CAlarm*>& alarms);
 
+// Where a transfer text comes from: the message for text without alarms names it.
+enum class Source { Clipboard, Drop };
+
+// "The clipboard holds no alarms." or "The dropped text holds no alarms."
+std::string NoAlarmsText(Source source);
+
 // Appends the alarms of a transfer text. The text ends at its first NUL.
-// Text that is not XML shows the XML library's error name; an alarm element
-// that cannot be read is reported and skipped. True when the list holds at
-// least one alarm; on an error outside the single alarms the list is emptied.
-[[nodiscard]] bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& messages);
+// Text that holds no alarm element at all (plain words, other XML) says so
+// and logs why; an alarm element that cannot be read is reported and
+// skipped. True when the list holds at least one alarm; on an error outside
+// the single alarms the list is emptied.
+[[nodiscard]] bool ReadTransferText(std::string_view text, AlarmList& alarms, IMessageSink& messages,
+                                    Source source = Source::Clipboard);
 
 // Appends the alarms of dropped transfer files, in order. A file that cannot
 // be loaded, or a whole alarm file (root "document_belvane"), refuses the

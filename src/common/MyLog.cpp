@@ -23,23 +23,13 @@ __attribute__((format(printf, 1, 0))) std::string Vformat(const char* format, va
     return buffer;
 }
 
-// UTF-8 to UTF-16 little-endian code units.
-std::string Utf16Le(const std::string& text) {
+// The line as well-formed UTF-8: a malformed sequence (a file name in another
+// encoding, say) becomes U+FFFD, so that text tools read the whole file.
+std::string WellFormedUtf8(const std::string& text) {
     std::string out;
-    out.reserve(text.size() * 2);
-    const auto unit = [&](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    };
-    for (char32_t c : TextCodec::DecodeUtf8(text)) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            unit(0xD800 + (c >> 10));
-            unit(0xDC00 + (c & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
+    out.reserve(text.size());
+    for (const char32_t c : TextCodec::DecodeUtf8(text))
+        TextCodec::AppendUtf8(out, c);
     return out;
 }
 
@@ -107,7 +97,7 @@ void MyLog::Append(const std::string& line) {
         if (m_echo) m_echo("Error opening file: " + m_path);
         return;
     }
-    const std::string bytes = Utf16Le(line);
+    const std::string bytes = WellFormedUtf8(line);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The program's file log: plain text for support, written only when the
 // program was started with the log switch. Each line is "[time] text\r\n" in
-// UTF-16 little-endian, appended with the file opened and closed around it,
-// so it can be read or deleted while the program runs. Writes from several
-// threads are serialised. The core logs through it without knowing where the
-// lines go.
+// UTF-8 without a byte-order mark (so that the usual text tools read it),
+// appended with the file opened and closed around it, so it can be read or
+// deleted while the program runs. Writes from several threads are
+// serialised. The core logs through it without knowing where the lines go.
 
 #include <functional>
 #include <string>

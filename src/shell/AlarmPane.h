@@ -41,6 +41,10 @@ public:
     virtual void EditThisAlarm(CAlarm& alarm) = 0;
     // The column layout of an older file, after it was opened.
     virtual void ApplyLegacyViewState(const LegacyDocument& legacy) = 0;
+    // The width that shows every column of the list whole.
+    virtual int FullWidth() const = 0;
+    // Fits the columns into the width, each at least as wide as its header.
+    virtual void FitColumnsInto(int width) = 0;
     // Called by the pane when its selection or contents changed, so that the
     // frame refreshes the toolbar's enabled buttons.
     void SetStateChanged(std::function<void()> notify) { m_stateChanged = std::move(notify); }

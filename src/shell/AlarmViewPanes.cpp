@@ -123,6 +123,14 @@ void AlarmViewPane::ApplyLegacyViewState(const LegacyDocument& legacy) {
     m_view->ApplyLegacyViewState(legacy);
 }
 
+int AlarmViewPane::FullWidth() const {
+    return m_view->List().FullWidth();
+}
+
+void AlarmViewPane::FitColumnsInto(int width) {
+    m_view->List().FitColumnsInto(width);
+}
+
 CommandState AlarmViewPane::QueryCommand(int id) {
     return m_view->QueryCommand(id);
 }

@@ -34,6 +34,8 @@ public:
     void OnDelayDone() override;
     void EditThisAlarm(CAlarm& alarm) override;
     void ApplyLegacyViewState(const LegacyDocument& legacy) override;
+    int FullWidth() const override;
+    void FitColumnsInto(int width) override;
     CommandState QueryCommand(int id) override;
     bool ExecuteCommand(int id) override;
 

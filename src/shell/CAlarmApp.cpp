@@ -126,21 +126,11 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
 
-    bool chosenByUser = false;
-    if (!registering) {
-        const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
-                                     m_recent->First(), UserDocumentsFolder()};
-        chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
-        // The file chosen now (the last one used, say) may be another instance's by now.
-        if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen &&
-            !ClaimOrHandOver(m_cmdInfo.m_strFileName))
-            return false;
-    }
     m_nFirstShow = show ? 1 : 0;
-    Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
     m_initialised = true;
 
     if (registering) {
+        Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
         Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
         std::string error;
         const bool done = m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::AppRegister
@@ -153,6 +143,14 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (!CreateDocumentAndFrame()) return false;
+    // After the frame: its tray icon shows that the program runs while the user chooses a file.
+    const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
+                                 m_recent->First(), UserDocumentsFolder()};
+    const bool chosenByUser = HandleInitialFile(m_cmdInfo, facts, *m_prompter);
+    // The file chosen now (the last one used, say) may be another instance's by now.
+    if (m_cmdInfo.m_nShellCommand == CMyCommandLineInfo::FileOpen && !ClaimOrHandOver(m_cmdInfo.m_strFileName))
+        return false;
+    Brask::LogPrintf("%s", m_cmdInfo.ShellCommandLogLine().c_str());
     if (!ProcessShellCommand()) return false;
     SyncClaim();
     SyncAutostart();

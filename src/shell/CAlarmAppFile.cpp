@@ -104,7 +104,7 @@ void CAlarmApp::OnFileNew() {
 }
 
 void CAlarmApp::OnFileOpen() {
-    const std::string path = m_prompter->AskOpenPath("");
+    const std::string path = m_prompter->AskOpenPath("", Orrin::OpenPurpose::Open);
     // The document has told the user why a file did not open.
     if (!path.empty() && !OpenFile(path)) Brask::LogPrintf("CAlarmApp::OnFileOpen: %s was not opened.", path.c_str());
 }

@@ -13,10 +13,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 const QString kPlacement = QStringLiteral("WindowPlacementMain");
@@ -51,8 +55,10 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     m_alarms->Widget()->setFocus(Qt::OtherFocusReason);
 
     m_settings.beginGroup(QStringLiteral("FrameState"));
-    if (!restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray()))
-        resize(m_paneWidths[0] + m_paneWidths[1] + 16, 460);
+    // The user's size when there is one; the first window is sized again
+    // when it first shows, once the lists know their columns.
+    m_firstWindow = !restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray());
+    if (m_firstWindow) resize(m_paneWidths[0] + m_paneWidths[1] + 16, 460);
     restoreState(m_settings.value(QStringLiteral("Toolbars")).toByteArray());
     m_settings.endGroup();
 
@@ -65,6 +71,8 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     });
 
     m_tray.Add(191, Cmd::NewAlarm, Cmd::Open, CreateTrayMenu());
+    // The icon shows at once, before a file is open (a start may first ask for one).
+    UpdateTray(m_doc.FindNextAlarm());
     connect(&m_tray, &Orrin::TrayIcon::command, this, &CMainFrame::OnCommand);
     connect(&m_tray, &Orrin::TrayIcon::balloonClicked, this, [this](int iconId) {
         if (iconId == 191 && !m_store.GetRunBefore()) m_store.SetRunBefore(true);
@@ -151,9 +159,25 @@ IAlarmPane* CMainFrame::ActivePane() const {
 }
 
 void CMainFrame::InitialUpdate() {
+    m_hasDocument = true;
     m_templates->OnInitialUpdate();
     m_alarms->OnInitialUpdate();
     UpdateCommandStates();
+}
+
+void CMainFrame::SizeFirstWindow(int screenWidth) {
+    // The window's borders are not known before it is shown: room for them.
+    const int borders = frameGeometry().width() > width() ? frameGeometry().width() - width() : 16;
+    const int room = screenWidth - borders - m_paneWidths[0] - m_splitter->handleWidth();
+    // Every column of the alarm list in view with its whole header: narrower
+    // columns where the screen is too narrow for them, and when even their
+    // headers need more, a narrower template pane.
+    m_alarms->FitColumnsInto(room);
+    const int alarms = m_alarms->FullWidth();
+    const int templates =
+        std::max(kLeastTemplatePane, std::min(m_paneWidths[0], m_paneWidths[0] + room - alarms));
+    resize(templates + m_splitter->handleWidth() + alarms, height());
+    m_splitter->setSizes({templates, alarms});
 }
 
 void CMainFrame::UpdatePanes(int hint, CAlarm* alarm) {
@@ -213,6 +237,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
+    // The first time it shows: the lists have their columns and an older file's layout by now.
+    if (m_firstWindow && m_hasDocument && !event->spontaneous()) {
+        m_firstWindow = false;
+        const QScreen* on = screen();
+        SizeFirstWindow(on ? on->availableGeometry().width() : kSmallScreenWidth);
+    }
     QMainWindow::showEvent(event);
     m_clock->Start();
     UpdateCommandStates();

@@ -59,6 +59,11 @@ public:
     QMenu* TrayMenu() const { return m_trayMenu; }
 
     void InitialUpdate();
+    // The first window (no size stored yet): wide enough for the template
+    // pane and every column of the alarm list, within the screen's width.
+    void SizeFirstWindow(int screenWidth);
+    static constexpr int kSmallScreenWidth = 1024;
+    static constexpr int kLeastTemplatePane = 100;
     void UpdatePanes(int hint, CAlarm* alarm);
     // The column layout of an older file, after it was opened.
     void ApplyLegacyViewState(const LegacyDocument& legacy);
@@ -144,4 +149,6 @@ private:
     QMetaObject::Connection m_focusWatch;
     bool m_ready = false; // the bars exist: commands may be asked about
     bool m_exiting = false;
+    bool m_firstWindow = false; // no size of the user's stored yet
+    bool m_hasDocument = false; // the first file is open: commands have something to act on
 };

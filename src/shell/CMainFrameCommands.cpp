@@ -327,6 +327,12 @@ bool CMainFrame::ExecuteCommand(int id) {
 }
 
 void CMainFrame::OnCommand(int id) {
+    // Before the first file is open (a start may be asking which) the tray
+    // icon only shows that the program runs: there is nothing to act on yet.
+    if (!m_hasDocument) {
+        Brask::LogPrintf("CMainFrame: command %d before the first file is open: ignored.", id);
+        return;
+    }
     IAlarmPane* pane = ActivePane();
     if (pane->QueryCommand(id).handled) {
         // A disabled command (a key of a greyed item) does nothing there.

@@ -70,7 +70,7 @@ bool HandleInitialFile(CMyCommandLineInfo& cmdInfo, const InitialFileFacts& fact
         }
     }
     if (chosen.empty()) {
-        chosen = prompter.AskOpenPath("");
+        chosen = prompter.AskOpenPath("", Orrin::OpenPurpose::StartUpFile);
         Brask::LogPrintf("\tUser selected file '%s'.", chosen.c_str());
     }
     // A cancelled chooser leaves the new, untitled file of a plain start.

@@ -10,6 +10,10 @@
 
 namespace Orrin {
 
+// What the open dialog is for: File > Open, or the choice of the file a start
+// runs with (the user may also cancel and start with a new file).
+enum class OpenPurpose { Open, StartUpFile };
+
 class IPrompter {
 public:
     virtual ~IPrompter() = default;
@@ -24,7 +28,7 @@ public:
     // The file chooser for saving (filter "Belvane Files (*.alarm)"); nothing when cancelled.
     virtual std::optional<std::string> AskSavePath(const std::string& proposed) = 0;
     // The file chooser for opening an existing file; empty when cancelled.
-    virtual std::string AskOpenPath(const std::string& startPath) = 0;
+    virtual std::string AskOpenPath(const std::string& startPath, OpenPurpose purpose) = 0;
 };
 
 } // namespace Orrin

@@ -115,15 +115,23 @@ std::optional<std::string> QtPrompter::AskSavePath(const std::string& proposed) 
     return dialog.selectedFiles().front().toStdString();
 }
 
+QString QtPrompter::StartUpFileTitle() {
+    return QStringLiteral("Belvane: Choose Your Alarm File");
+}
+
 QString QtPrompter::OpenFilter() {
     return QStringLiteral("Belvane Files (*.alarm);;Belvane 7 (and earlier) Files (*.alm);;All Files (*)");
 }
 
-std::string QtPrompter::AskOpenPath(const std::string& startPath) {
-    QFileDialog dialog(Owner(), kTitle, QString::fromStdString(startPath), OpenFilter());
+std::string QtPrompter::AskOpenPath(const std::string& startPath, OpenPurpose purpose) {
+    // At start-up the dialog comes with no window around it: it says what it is for.
+    const bool startUp = purpose == OpenPurpose::StartUpFile;
+    QFileDialog dialog(Owner(), startUp ? StartUpFileTitle() : kTitle, QString::fromStdString(startPath),
+                       OpenFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("alarm"));
+    if (startUp) dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Start a &New File"));
     // It holds no alarm check back, so it blocks only the main window: an
     // event window that comes meanwhile stays usable.
     dialog.setWindowModality(Qt::WindowModal);

@@ -29,10 +29,12 @@ public:
     Answer ConfirmForEach(const std::string& text, bool beep) override;
     Answer AskSaveChanges(const std::string& name) override;
     std::optional<std::string> AskSavePath(const std::string& proposed) override;
-    std::string AskOpenPath(const std::string& startPath) override;
+    std::string AskOpenPath(const std::string& startPath, OpenPurpose purpose) override;
 
     // The file types of the open dialog (string 11013).
     static QString OpenFilter();
+    // The title of the open dialog at start-up.
+    static QString StartUpFileTitle();
 
 private:
     QWidget* Owner() const;

@@ -125,12 +125,13 @@ bool CTransfer::CanPaste() {
     return *known;
 }
 
-bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages) {
+bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages,
+                           Transfer::Source source) {
     if (data.hasFormat(MimeType()))
-        return Transfer::ReadTransferText(data.data(MimeType()).toStdString(), alarms, messages);
+        return Transfer::ReadTransferText(data.data(MimeType()).toStdString(), alarms, messages, source);
     const QStringList files = LocalAlarmFiles(data);
     if (HasPlainText(data) && (files.isEmpty() || LooksLikeXml(data.text())))
-        return Transfer::ReadTransferText(data.text().toUtf8().toStdString(), alarms, messages);
+        return Transfer::ReadTransferText(data.text().toUtf8().toStdString(), alarms, messages, source);
     if (files.isEmpty()) return false;
     std::vector<std::string> paths;
     for (const QString& file : files)
@@ -140,7 +141,7 @@ bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSin
 
 bool CTransfer::PasteAlarms(AlarmList& alarms, IMessageSink& messages) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && ReadAlarms(*data, alarms, messages);
+    return data && ReadAlarms(*data, alarms, messages, Transfer::Source::Clipboard);
 }
 
 Qt::DropAction CTransfer::DropActionFor(const QMimeData& data, Qt::MouseButtons buttons,

@@ -7,6 +7,7 @@
 // ".alarm" files.
 
 #include "CAlarm.h"
+#include "TransferText.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,9 @@ public:
     static bool HasAlarmData(const QMimeData& data);
     static bool CanPaste();
     // Appends the alarms of the data; the caller owns them. False adds nothing.
-    [[nodiscard]] static bool ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages);
+    // Text without alarms is reported as dropped text unless it is the clipboard's.
+    [[nodiscard]] static bool ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages,
+                                         Transfer::Source source = Transfer::Source::Drop);
     [[nodiscard]] static bool PasteAlarms(AlarmList& alarms, IMessageSink& messages);
     // Nothing without alarm data or with the middle button down; copy with
     // Ctrl; otherwise move.

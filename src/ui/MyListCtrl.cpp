@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -50,6 +51,14 @@ void LabelDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     if (editor->property("belvaneFilled").toBool()) return;
     editor->setProperty("belvaneFilled", true);
     QStyledItemDelegate::setEditorData(editor, index);
+}
+
+QSize LabelDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() != 0)
+        size.setHeight(std::max(size.height(),
+                                QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+    return size;
 }
 
 void LabelDelegate::Finish(QWidget* editor) {
@@ -94,6 +103,27 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
         FitFillColumn();
     });
     connect(h, &QHeaderView::sectionMoved, this, &MyListCtrl::OnLayoutChangedByUser);
+    MarkInactiveSelection();
+}
+
+void MyListCtrl::MarkInactiveSelection() {
+    if (m_settingPalette) return;
+    m_settingPalette = true;
+    // From the desktop's palette again: a new one may tell the two apart itself.
+    setPalette(QPalette());
+    QPalette p = palette();
+    const QColor active = p.color(QPalette::Active, QPalette::Highlight);
+    if (p.color(QPalette::Inactive, QPalette::Highlight) == active) {
+        // The highlight thinned towards the background: still a selection, but not the one in use.
+        const QColor base = p.color(QPalette::Active, QPalette::Base);
+        const auto mix = [](int a, int b) { return (2 * a + 3 * b) / 5; };
+        p.setColor(QPalette::Inactive, QPalette::Highlight,
+                   QColor(mix(active.red(), base.red()), mix(active.green(), base.green()),
+                          mix(active.blue(), base.blue())));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+        setPalette(p);
+    }
+    m_settingPalette = false;
 }
 
 void MyListCtrl::SetFillColumn(int column) {
@@ -134,6 +164,50 @@ void MyListCtrl::FitFillColumnToContents() {
     FitFillColumn();
 }
 
+int MyListCtrl::ColumnsWidth() const {
+    int columns = 0;
+    for (int c = 0; c < header()->count(); ++c)
+        if (!header()->isSectionHidden(c)) columns += StoredWidth(c);
+    return columns;
+}
+
+int MyListCtrl::FullWidth() const {
+    return ColumnsWidth() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+void MyListCtrl::FitColumnsInto(int width) {
+    std::vector<int> widths, least;
+    int columns = 0;
+    int spare = 0;
+    for (int c = 0; c < header()->count(); ++c) {
+        const bool shown = !header()->isSectionHidden(c);
+        least.push_back(shown ? std::max(0, header()->sectionSizeHint(c)) : 0);
+        widths.push_back(std::max(StoredWidth(c), least.back()));
+        if (!shown) continue;
+        columns += widths.back();
+        spare += widths.back() - least.back();
+    }
+    // What the columns must give up to fit; each gives the same share of its room above its header.
+    const int over = columns + FullWidth() - ColumnsWidth() - width;
+    const double keep =
+        over <= 0 || spare <= 0 ? 1.0 : std::max(0.0, 1.0 - static_cast<double>(over) / spare);
+    bool changed = false;
+    m_restoring = true;
+    for (int c = 0; c < header()->count(); ++c) {
+        const auto n = static_cast<std::size_t>(c);
+        // Rounded down: together they stay within the width.
+        const int fitted = least[n] + static_cast<int>((widths[n] - least[n]) * keep);
+        if (header()->isSectionHidden(c) || fitted == StoredWidth(c)) continue;
+        changed = true;
+        if (c == m_fillColumn) m_fillBase = fitted;
+        header()->resizeSection(c, fitted);
+    }
+    m_restoring = false;
+    if (!changed) return;
+    FitFillColumn();
+    m_owner.SaveColumns();
+}
+
 void MyListCtrl::updateGeometries() {
     QTreeView::updateGeometries();
     // The viewport's width changes with the view and with its vertical scroll bar.
@@ -143,6 +217,7 @@ void MyListCtrl::updateGeometries() {
 void MyListCtrl::changeEvent(QEvent* event) {
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::FontChange) FollowFont();
+    if (event->type() == QEvent::ApplicationPaletteChange) MarkInactiveSelection();
 }
 
 void MyListCtrl::FollowFont() {

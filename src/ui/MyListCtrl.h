@@ -27,6 +27,10 @@ public:
                           const QModelIndex& index) const override;
     // Only once: a refresh while the user types must not undo the typing.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // Every cell is as high as the first cell of its row, which holds the
+    // pictures: the list measures a row by the columns in view, and with
+    // the first one scrolled out of sight the rows would shrink.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QLineEdit* Editor() const { return m_editor; }
     // Commits the edit box's text and closes it.
     void Finish(QWidget* editor);
@@ -73,6 +77,13 @@ public:
     // Unless the user or a stored layout gave the fill column its width: as
     // wide as its widest text, between its default width and twice that.
     void FitFillColumnToContents();
+    // The width that shows every column whole: the columns, the frame and
+    // the vertical scroll bar.
+    int FullWidth() const;
+    // Every column at least as wide as its header, and all of them within
+    // the width as far as their headers allow (each gives up the same share
+    // of what it has above its header's width); the layout is kept.
+    void FitColumnsInto(int width);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -92,6 +103,11 @@ private:
     void FitFillColumn();
     // A new font: every column keeps the number of characters it showed.
     void FollowFont();
+    int ColumnsWidth() const; // the shown columns' stored widths
+    // Only the list with the focus shows its selection as active (Delete and
+    // Cut act on that one); desktops whose palette draws an unfocused
+    // selection like a focused one get a paler colour for it here.
+    void MarkInactiveSelection();
 
     AlarmListModel& m_model;
     IListCtrlContainer& m_owner;
@@ -102,6 +118,7 @@ private:
     bool m_fillWidthChosen = false; // by the user, a stored layout or an older file
     bool m_filling = false;   // giving the fill column the spare room
     int m_charWidth = 0;      // the font's average character width the widths are in; 0 before set-up
+    bool m_settingPalette = false;
 };
 
 } // namespace Orrin

@@ -1,8 +1,10 @@
 #include "TransferText.h"
 #include "AlarmTestSupport.h"
+#include "MyLog.h"
 #include "Rtf.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -83,6 +85,7 @@ TEST_F(TransferText, TheTextEndsAtItsFirstNul) {
 }
 
 TEST_F(TransferText, ReaderRules) {
+    static constexpr const char* kNoAlarms = "The clipboard holds no alarms.";
     struct Case {
         const char* name;
         std::string text;
@@ -92,29 +95,31 @@ TEST_F(TransferText, ReaderRules) {
         const char* firstText;
         MessageIcon firstIcon;
     } cases[] = {
-        {"not XML shows the library's error name",
-         "Just some words",
-         false,
-         0,
-         {0},
-         "XML_ERROR_PARSING_TEXT",
-         MessageIcon::Error},
-        {"a broken tag", "<alarms", false, 0, {0}, "XML_ERROR_PARSING_ELEMENT", MessageIcon::Error},
+        // The parser's reason goes to the log, not to the user.
+        {"not XML", "Just some words", false, 0, {0}, kNoAlarms, MessageIcon::Information},
+        {"a broken tag", "<alarms", false, 0, {0}, kNoAlarms, MessageIcon::Information},
         {"an unclosed element",
          "<alarms><alarm version=\"30\">",
          false,
          0,
          {0},
-         "XML_ERROR_MISMATCHED_ELEMENT",
-         MessageIcon::Error},
-        {"empty text", "", false, 0, {0}, "XML_ERROR_EMPTY_DOCUMENT", MessageIcon::Error},
-        {"well-formed XML without alarms adds nothing",
+         kNoAlarms,
+         MessageIcon::Information},
+        {"empty text", "", false, 0, {0}, kNoAlarms, MessageIcon::Information},
+        {"well-formed XML without alarms",
          "<notes><alarm version=\"30\"/></notes>",
          false,
          0,
-         {},
-         "",
-         MessageIcon::None},
+         {0},
+         kNoAlarms,
+         MessageIcon::Information},
+        {"an empty alarms element",
+         "<alarms><note/></alarms>",
+         false,
+         0,
+         {0},
+         kNoAlarms,
+         MessageIcon::Information},
         {"a bad alarm is reported and skipped",
          std::string("<alarms><alarm><name>no version</name></alarm>") + kGood + "</alarms>",
          true,
@@ -151,6 +156,26 @@ TEST_F(TransferText, ReaderRules) {
             EXPECT_EQ(messages.messages[0].icon, c.firstIcon);
         }
     }
+}
+
+// The user reads what the text is not; support reads the parser's reason in the log.
+TEST_F(TransferText, TextWithoutAlarmsSaysWhereItCameFromAndLogsWhy) {
+    Brask::MyLog& log = Brask::MyLog::Get();
+    log.Reset();
+    log.SetPath((dir / "alarm.log").string());
+    log.SetEnabled(true);
+    std::vector<std::string> lines;
+    log.SetEcho([&](const std::string& line) { lines.push_back(line); });
+    AlarmList read;
+    EXPECT_FALSE(Transfer::ReadTransferText("Buy milk", read, messages, Transfer::Source::Drop));
+    log.Reset();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, "The dropped text holds no alarms.");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("XML_ERROR_PARSING_TEXT") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(TransferText, UnicodeTextFromAnotherProgramIsRead) {

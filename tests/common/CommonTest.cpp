@@ -22,13 +22,10 @@ class LogTest : public ::testing::Test {
 protected:
     LogTest() : dir(temp.path()) { Brask::MyLog::Get().Reset(); }
     ~LogTest() override { Brask::MyLog::Get().Reset(); }
-    // The file's UTF-16 little-endian lines, one byte per unit below U+0100 ('?' above), without time stamps.
+    // The file's lines, without time stamps.
     static std::vector<std::string> Lines(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        std::string text;
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-            text += bytes[i + 1] == 0 ? bytes[i] : '?';
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
         std::vector<std::string> lines;
         std::istringstream s(text);
         for (std::string line; std::getline(s, line);) {
@@ -71,10 +68,29 @@ TEST_F(LogTest, LinesScopesAndAFreshFile) {
     }
     EXPECT_EQ(recycled, std::vector<std::string>{file.string()});
     EXPECT_EQ(log.GetPath(), file.string());
-    EXPECT_EQ(Lines(file), (std::vector<std::string>{
-                               "*** Executable: belvane", " -->[CAlarmDoc::RestartDelayer()]",
-                               " -->  [CAlarmDoc::StartDelayer()]", "\tNext alarm to go off: \"Tea \xE9\"",
-                               "<--   [CAlarmDoc::StartDelayer()]", "<-- [CAlarmDoc::RestartDelayer()]"}));
+    EXPECT_EQ(Lines(file),
+              (std::vector<std::string>{
+                  "*** Executable: belvane", " -->[CAlarmDoc::RestartDelayer()]",
+                  " -->  [CAlarmDoc::StartDelayer()]", "\tNext alarm to go off: \"Tea \xC3\xA9\"",
+                  "<--   [CAlarmDoc::StartDelayer()]", "<-- [CAlarmDoc::RestartDelayer()]"}));
+}
+
+// Plain UTF-8 that text tools read: no byte-order mark, one byte per ASCII
+// character, and a malformed sequence replaced rather than passed on.
+TEST_F(LogTest, TheFileIsUtf8WithoutAByteOrderMark) {
+    Brask::MyLog& log = Brask::MyLog::Get();
+    const fs::path file = dir / "alarm.log";
+    log.SetPath(file.string());
+    log.SetEnabled(true);
+    Brask::LogPrintf("Caf\xC3\xA9 \xE2\x98\x95 %s", "bad \xFF byte");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.front(), '[');
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    const std::string tail = "] Caf\xC3\xA9 \xE2\x98\x95 bad \xEF\xBF\xBD byte\r\n";
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
 
 TEST_F(LogTest, LinesFromSeveralThreadsDoNotInterleave) {

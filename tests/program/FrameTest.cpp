@@ -11,13 +11,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <functional>
 #include <optional>
@@ -68,18 +72,57 @@ TEST_F(FrameFixture, TheStatusClockTicksOnlyWhileTheWindowIsShown) {
     EXPECT_FALSE(frame->IsStatusClockTicking());
 }
 
-TEST_F(FrameFixture, PanesStartAt200And500AndKeepTheirWidths) {
+TEST_F(FrameFixture, PanesStartAt200AndKeepTheirWidths) {
     auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("paneSplitter"));
     ASSERT_NE(splitter, nullptr);
     frame->OpenWindow();
     const QList<int> sizes = splitter->sizes();
     ASSERT_EQ(sizes.size(), 2);
-    EXPECT_NEAR(sizes[0], 200, 30);
+    // Narrower only on a screen too narrow for it beside the alarm list's columns.
+    if (frame->screen()->availableGeometry().width() >= CMainFrame::kSmallScreenWidth) {
+        EXPECT_NEAR(sizes[0], 200, 30);
+    } else {
+        EXPECT_GE(sizes[0], CMainFrame::kLeastTemplatePane);
+    }
     EXPECT_GT(sizes[1], sizes[0]);
     splitter->setSizes({260, 440});
     emit splitter->splitterMoved(260, 1);
     EXPECT_EQ(settings.value(QStringLiteral("WindowPlacementMain/WindowViewPaneWidth0")).toInt(),
               splitter->sizes()[0]);
+}
+
+// The first window shows the header of every column of the alarm list within
+// the screen (the columns narrowed where it is too narrow for them; the
+// program's tests run it on a screen 1024 pixels wide as well). The user's
+// size is kept after that.
+TEST_F(FrameFixture, TheFirstWindowShowsEveryColumnWithinTheScreen) {
+    frame->OpenWindow();
+    QCoreApplication::processEvents();
+    const int screenWidth = frame->screen()->availableGeometry().width();
+    EXPECT_LE(frame->frameGeometry().width(), screenWidth);
+    auto* list = frame->AlarmPane()->Widget()->findChild<QTreeView*>(QStringLiteral("alarmList"));
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* header = list->header();
+    for (int c = 0; c < header->count(); ++c) {
+        const int left = header->sectionViewportPosition(c);
+        EXPECT_GE(left, 0) << c;
+        EXPECT_LE(left + header->sectionSize(c), list->viewport()->width()) << c;
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c; // its whole title
+    }
+
+    // The user's size: a later start keeps it, and the columns the first window had.
+    frame->resize(640, 400);
+    const int dateWidth = header->sectionSize(3);
+    settings.setValue(QStringLiteral("FrameState/Geometry"), frame->saveGeometry());
+    ui.SetFrame(nullptr);
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
+                                         settings, store, CMainFrame::AppCommands{}, &shuttingDown);
+    ui.SetFrame(frame.get());
+    frame->InitialUpdate();
+    EXPECT_EQ(frame->size(), QSize(640, 400));
+    list = frame->AlarmPane()->Widget()->findChild<QTreeView*>(QStringLiteral("alarmList"));
+    EXPECT_EQ(list->header()->sectionSize(3), dateWidth);
 }
 
 TEST_F(FrameFixture, TheToolbarHoldsResource225InOrder) {

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <cmath>
+
 namespace {
 
 std::vector<std::string> Names(const CViewAlarmsBase& view) {
@@ -231,13 +233,15 @@ TEST_F(FrameViews, ANewSystemFontReachesTheListsWidthsAndRows) {
     Orrin::MyListCtrl& list = Alarms().List();
     const int width = list.header()->sectionSize(AlarmColumns::Date);
     const int rowHeight = list.visualRect(Alarms().Model().index(0, 0)).height();
+    const int charWidth = list.fontMetrics().averageCharWidth();
     QFont large = before;
     large.setPointSize(before.pointSize() * 2);
     QApplication::setFont(large);
     QCoreApplication::processEvents();
     const int largeWidth = list.header()->sectionSize(AlarmColumns::Date);
     const int largeRow = list.visualRect(Alarms().Model().index(0, 0)).height();
-    const int expected = list.ScaledWidth(200);
+    // As many characters as before (the first window may have fitted the width to the screen).
+    const auto expected = std::lround(double(width) * list.fontMetrics().averageCharWidth() / charWidth);
     QApplication::setFont(before);
     QCoreApplication::processEvents();
     EXPECT_GT(largeWidth, width);

@@ -102,6 +102,8 @@ TEST(InitialFile, TheDecisionTable) {
         EXPECT_EQ(static_cast<int>(prompter.asked.size()), c.asked130) << c.name;
         EXPECT_EQ(prompter.browsed, c.browsed) << c.name;
         EXPECT_EQ(chosen, c.chosenByUser) << c.name;
+        for (const Orrin::OpenPurpose purpose : prompter.browsePurposes)
+            EXPECT_EQ(purpose, Orrin::OpenPurpose::StartUpFile) << c.name;
         for (const int id : prompter.asked)
             EXPECT_EQ(id, 130) << c.name;
         std::filesystem::remove_all(docs);
@@ -115,4 +117,62 @@ TEST(InitialFile, Message130NamesTheFoundFile) {
             "Belvane has located this file:\r\r/home/me/Documents/MyAlarms.alarm\r\rDo you want to open it?"),
         std::string::npos);
     EXPECT_EQ(text.rfind("The option to open the most recent alarm file is set", 0), 0u);
+}
+
+#include "CAlarmApp.h"
+#include "CAlarmDoc.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "QtPrompter.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QTimer>
+
+// A later start with nothing to open asks which file to run with: by then the
+// tray icon shows that the program runs, the dialog says what it is for, and
+// the icon's commands wait for the file.
+TEST(InitialFile, TheTrayIconComesBeforeTheStartUpDialog) {
+    const TestSupport::TempDir temp("belvane-start");
+    TestSupport::ScopedEnv env;
+    // Neither the machine's session bus (its keychain) nor its display.
+    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (temp / "no-bus").string());
+    env.Unset("DISPLAY");
+    env.Unset("WAYLAND_DISPLAY");
+    const auto settings = Brask::SettingsStore::OpenUserSettings();
+    settings->clear();
+    settings->setValue(QStringLiteral("RunBefore"), 1);
+    settings->sync();
+
+    CAlarmApp app;
+    QString title;
+    bool trayAdded = false;
+    QString tip;
+    bool shownByTheIcon = true;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        if (CMainFrame* frame = app.Frame()) {
+            trayAdded = frame->Tray().IsAdded();
+            tip = frame->Tray().Tip();
+            emit frame->Tray().command(Cmd::Open);
+            shownByTheIcon = frame->isVisible();
+        }
+        dialog->close();
+        poll->deleteLater();
+    });
+    poll->start(10);
+
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(title, Orrin::QtPrompter::StartUpFileTitle());
+    EXPECT_TRUE(trayAdded);
+    EXPECT_EQ(tip, QStringLiteral("No alarms active"));
+    EXPECT_FALSE(shownByTheIcon);
+    // Cancelled: a new, untitled file.
+    EXPECT_TRUE(app.Document()->GetPathName().empty());
+    app.ExitInstance(0);
+    settings->clear();
+    settings->sync();
 }

@@ -26,8 +26,9 @@ public:
     }
     Answer AskSaveChanges(const std::string&) override { return Answer::No; }
     std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
-    std::string AskOpenPath(const std::string&) override {
+    std::string AskOpenPath(const std::string&, Orrin::OpenPurpose purpose) override {
         ++browsed;
+        browsePurposes.push_back(purpose);
         return browseAnswer;
     }
 
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> confirmations;
     std::string browseAnswer;
     int browsed = 0;
+    std::vector<Orrin::OpenPurpose> browsePurposes;
     std::vector<int> asked;
     std::vector<std::string> questions;
     std::vector<UserMessage> messages;

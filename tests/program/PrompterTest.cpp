@@ -54,7 +54,7 @@ TEST(Prompter, CountsItsQuestionsOnly) {
     EXPECT_TRUE(asking);
 
     AnswerNextDialog(prompter, asking);
-    EXPECT_EQ(prompter.AskOpenPath("/nowhere"), "");
+    EXPECT_EQ(prompter.AskOpenPath("/nowhere", Orrin::OpenPurpose::Open), "");
     EXPECT_FALSE(asking);
 
     QDialog about;

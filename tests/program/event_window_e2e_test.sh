@@ -27,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
-  [[ -f "$work/home/Desktop/alarm.log" ]] && iconv -f UTF-16LE -t UTF-8 "$work/home/Desktop/alarm.log" | tail -40 >&2
+  [[ -f "$work/home/Desktop/alarm.log" ]] && tail -40 "$work/home/Desktop/alarm.log" >&2
   exit 1
 }
 source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
@@ -83,10 +83,8 @@ late=$(echo "$shown - $due" | bc)
 echo "Event: Tea shown ${late} s after its time"
 (($(echo "$late < 2" | bc))) || fail "the window came ${late} s after the due time"
 log="$HOME/Desktop/alarm.log"
-# grep -q stops reading at the first match, and the log may end in half a
-# character while the program writes: neither may fail the pipe.
-text() { iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null || true; }
-wait_until 3 bash -c "iconv -f UTF-16LE -t UTF-8 '$log' | grep -q 'Message: \"Put the kettle on.\"'" ||
+text() { cat "$log" 2>/dev/null || true; }
+wait_until 3 bash -c "grep -q 'Message: \"Put the kettle on.\"' '$log'" ||
   fail "the window does not show the message"
 
 if [[ -n "${BELVANE_E2E_SHOTS:-}" ]]; then

@@ -36,7 +36,7 @@ alarm_file "$work/tea.alarm" Tea
 alarm_file "$work/other.alarm" Other
 
 source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
-log_text() { iconv -f UTF-16LE -t UTF-8 "$HOME/Desktop/alarm.log" 2>/dev/null || true; }
+log_text() { cat "$HOME/Desktop/alarm.log" 2>/dev/null || true; }
 log_has() { log_text | grep -qF -- "$1"; }
 
 "$exe" --log "$work/tea.alarm" >"$work/first.out" 2>&1 &

@@ -2,11 +2,15 @@
 
 #include "LegacyFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -202,6 +206,99 @@ TEST_F(Layout, BothListsSelectAndFrameWholeRows) {
         EXPECT_EQ(view->List().selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_TRUE(view->List().allColumnsShowFocus());
     }
+}
+
+// Skip Event and Cancel Snooze sort the rows again; with the first column
+// (the pictures) scrolled out of sight the rows keep their height all the same.
+TEST_F(Layout, RowsKeepTheirHeightWhileScrolledToTheRight) {
+    AddAlarm("Tea", "2024-05-07 09:30");
+    CAlarm& walk = AddAlarm("Walk", "2024-05-07 10:00");
+    walk.chronos.SetSnoozeExpiration(DT("2024-05-06 08:20"));
+    // Lines of text lower than the pictures.
+    QFont small;
+    small.setPixelSize(9);
+    options.listFont = small;
+    MakeViews();
+    alarms->resize(300, 300);
+    Orrin::MyListCtrl& list = alarms->List();
+    QCoreApplication::processEvents();
+    const auto heights = [&] {
+        std::vector<int> h;
+        for (int row = 0; row < alarms->Model().rowCount(); ++row)
+            h.push_back(list.visualRect(alarms->Model().index(row, Col::Events)).height());
+        return h;
+    };
+    const std::vector<int> before = heights();
+    ASSERT_GE(before[0], list.iconSize().height());
+    list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_GT(list.header()->visualIndexAt(0), 0); // the first column is out of sight
+    for (const int command : {Cmd::SkipEvent, Cmd::CancelSnooze}) {
+        // As a click in the last column selects the row.
+        list.selectionModel()->setCurrentIndex(
+            alarms->Model().index(alarms->Model().Find(&walk), Col::Events),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(alarms->QueryCommand(command).enabled) << command;
+        alarms->ExecuteCommand(command);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(heights(), before) << command;
+    }
+}
+
+// Delete and Cut act on the list with the focus: only its selection shows as
+// active, the other list's as inactive, in a colour of its own.
+TEST_F(Layout, OnlyTheFocusedListShowsAnActiveSelection) {
+    AddAlarm("Tea", "2024-05-07 09:30");
+    AddTemplate("Daily");
+    MakeViews();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(templates.get());
+    layout->addWidget(alarms.get());
+    window.resize(900, 300);
+    window.show();
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    Select(*alarms, {0});
+    Select(*templates, {0});
+    alarms->List().setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(alarms->List().hasFocus());
+    // The colour of most of the selected row (the rest is its texts and pictures).
+    const auto selectionColour = [](CViewAlarmsBase& view) {
+        Orrin::MyListCtrl& list = view.List();
+        const int y = list.visualRect(view.Model().index(0, 0)).center().y();
+        const QImage image = list.viewport()->grab().toImage();
+        std::map<QRgb, int> counts;
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+        return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first);
+    };
+    const QPalette& palette = templates->List().palette();
+    const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
+    // The style may shade the active highlight a little.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <=
+               8;
+    };
+    EXPECT_FALSE(near(active, inactive));
+    EXPECT_TRUE(near(selectionColour(*alarms), active)) << selectionColour(*alarms).name().toStdString();
+    EXPECT_TRUE(near(selectionColour(*templates), inactive))
+        << selectionColour(*templates).name().toStdString();
+
+    templates->List().setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(near(selectionColour(*templates), active))
+        << selectionColour(*templates).name().toStdString();
+    EXPECT_TRUE(near(selectionColour(*alarms), inactive)) << selectionColour(*alarms).name().toStdString();
+    // The views belong to the test, not to the window.
+    templates->setParent(nullptr);
+    alarms->setParent(nullptr);
 }
 
 } // namespace

@@ -87,8 +87,8 @@ TEST_F(Transfer_, BadAndMixedClipboardText) {
         std::vector<int> ids;
         const char* firstText;
     } cases[] = {
-        {"not XML", "Buy milk", 0, {0}, "XML_ERROR_PARSING_TEXT"},
-        {"XML without alarms", "<shopping><item/></shopping>", 0, {}, ""},
+        {"not XML", "Buy milk", 0, {0}, "The clipboard holds no alarms."},
+        {"XML without alarms", "<shopping><item/></shopping>", 0, {0}, "The clipboard holds no alarms."},
         {"one bad alarm among good ones",
          "<alarms><alarm version=\"30\"><name>good</name></alarm><alarm><name>bad</name></alarm>"
          "<alarm version=\"30\"><name>also good</name></alarm></alarms>",
@@ -193,6 +193,13 @@ TEST_F(Transfer_, DroppedFiles) {
     missing.setUrls({QUrl::fromLocalFile(FilePath("gone.alarm"))});
     EXPECT_FALSE(Drop(*alarms, missing));
     EXPECT_EQ(doc.GetCount(), 1u);
+
+    // Words dragged in from another program: not the clipboard's.
+    QMimeData words;
+    words.setText(QStringLiteral("Buy milk"));
+    EXPECT_FALSE(Drop(*alarms, words));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "The dropped text holds no alarms.");
 }
 
 TEST_F(Transfer_, AMovingDragDeletesTheDraggedAlarmsWithoutAsking) {
