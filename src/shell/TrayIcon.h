@@ -37,6 +37,7 @@ public:
     // Truncated to 127 characters.
     void SetTip(const QString& tip);
     QString Tip() const { return m_tip; }
+    bool IsAdded() const { return m_iconId != 0; }
     // Title truncated to 63 and text to 255 characters; an empty text becomes one space.
     // Tip, title and text are never taken as HTML (WithoutMarkup).
     void SetBalloon(const QString& title, const QString& text,
