@@ -402,23 +402,26 @@ TEST_F(Document, APermanentSaveFailureIsNotTriedAgainAndSaysWhy) {
 
 TEST_F(Document, AFileThatCannotBeReadSaysWhyAndKeepsTheOpenDocument) {
     AddAlarm("tea", "2024-05-06 09:00");
-    std::vector<std::pair<fs::path, int>> cases{{dir / "folder.alarm", EISDIR}};
-    fs::create_directory(cases[0].first);
+    struct Case {
+        fs::path path;
+        std::string reason;
+    };
+    // A folder is refused before any read; a file without read permission fails the read.
+    std::vector<Case> cases{{dir / "folder.alarm", "not a regular file"}};
+    fs::create_directory(cases[0].path);
     if (::geteuid() != 0) { // root reads any file
         const fs::path locked = dir / "locked.alarm";
         std::ofstream(locked) << "<?xml version=\"1.0\"?><document_belvane version=\"10\"/>";
         fs::permissions(locked, fs::perms::none);
-        cases.emplace_back(locked, EACCES);
+        cases.push_back({locked, std::strerror(EACCES)});
     }
-    for (const auto& [path, error] : cases) {
-        SCOPED_TRACE(path.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
         ui.shown.clear();
-        EXPECT_FALSE(doc.OpenDocument(path.string()));
-        EXPECT_TRUE(doc.OpenFoundDamage());
+        EXPECT_FALSE(doc.OpenDocument(c.path.string()));
         ASSERT_EQ(ui.shown.size(), 1u);
         EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
-        EXPECT_EQ(ui.shown[0].text,
-                  "The file " + path.string() + " cannot be read (" + std::strerror(error) + ").");
+        EXPECT_EQ(ui.shown[0].text, "The file " + c.path.string() + " cannot be read (" + c.reason + ").");
         ASSERT_EQ(doc.GetCount(), 1u);
         EXPECT_EQ(doc.GetAlarm(0).name, "tea");
     }

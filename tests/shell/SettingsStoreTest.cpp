@@ -305,10 +305,7 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     Brask::LogPrintf("hello");
     const fs::path log = home / "Desktop" / "alarm.log";
     ASSERT_TRUE(fs::exists(log));
-    const std::string bytes = TestSupport::ReadFile(log);
-    std::string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += bytes[i];
+    const std::string text = TestSupport::ReadFile(log);
     EXPECT_NE(text.find("*** Executable: "), std::string::npos);
     EXPECT_NE(text.find("O/S: "), std::string::npos);
     EXPECT_NE(text.find("] hello\r\n"), std::string::npos);
