@@ -2,6 +2,8 @@
 // nothing but put an icon in the notification area, started and measured the
 // same way as belvane by bench/program_bench.sh.
 
+#include "ProcessInfo.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QIcon>
@@ -9,29 +11,6 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-// The same report as the program's: the wall-clock moment of the first pass
-// of the event loop with the icon set, and the processor time used until then.
-void ReportStartupTime() {
-    const QByteArray path = qgetenv("BELVANE_STARTUP_REPORT");
-    if (path.isEmpty()) return;
-    timespec now{};
-    timespec used{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    if (FILE* file = std::fopen(path.constData(), "w")) {
-        std::fprintf(file, "%lld%09ld\n%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
-                     static_cast<long long>(used.tv_sec), used.tv_nsec);
-        std::fclose(file);
-    }
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -49,6 +28,10 @@ int main(int argc, char* argv[]) {
     QSystemTrayIcon tray{QIcon(pixmap)};
     tray.setToolTip(QStringLiteral("Bare tray"));
     tray.show();
-    QTimer::singleShot(0, &application, [] { ReportStartupTime(); });
+    // The program's own report, at the same moment: the first pass of the event loop with the icon set.
+    QTimer::singleShot(0, &application, [] {
+        if (const QByteArray report = qgetenv("BELVANE_STARTUP_REPORT"); !report.isEmpty())
+            Platform::WriteStartupReport(report.toStdString());
+    });
     return QApplication::exec();
 }

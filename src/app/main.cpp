@@ -10,32 +10,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
-
-namespace {
-
-// For the start-up benchmark: the wall-clock moment the program is up (tray
-// icon set, first pass of the event loop done) and the processor time it used
-// to get there (which other programs on a busy machine do not stretch), in
-// nanoseconds, to a file the benchmark names.
-void ReportStartupTime() {
-    const QByteArray path = qgetenv("BELVANE_STARTUP_REPORT");
-    if (path.isEmpty()) return;
-    timespec now{};
-    timespec used{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-    if (FILE* file = std::fopen(path.constData(), "w")) {
-        std::fprintf(file, "%lld%09ld\n%lld%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
-                     static_cast<long long>(used.tv_sec), used.tv_nsec);
-        std::fclose(file);
-    }
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     // Before the application object: it picks the platform when it is made.
@@ -56,7 +32,9 @@ int main(int argc, char* argv[]) {
     CAlarmApp app;
     if (!app.InitInstance(args)) return app.ExitInstance(app.ExitCode());
     QTimer::singleShot(0, &app, [] {
-        ReportStartupTime();
+        // For the start-up benchmark: the moment the program is up (tray icon set, first pass of the event loop).
+        if (const QByteArray report = qgetenv("BELVANE_STARTUP_REPORT"); !report.isEmpty())
+            Platform::WriteStartupReport(report.toStdString());
         // Reading the alarms freed far more than the program keeps.
         Platform::ReturnFreeMemory();
     });

@@ -13,4 +13,9 @@ std::string ExecutablePath();
 // the tray for days should not hold it.
 void ReturnFreeMemory();
 
+// For the start-up benchmark: writes to the file the wall-clock time and the
+// processor time this process has used, each in nanoseconds on a line of its
+// own. Processor time is the steadier figure on a busy machine.
+void WriteStartupReport(const std::string& path);
+
 } // namespace Platform
