@@ -43,9 +43,10 @@ ActionApprovals::ActionApprovals(ApprovalStorage storage) : m_storage(std::move(
 
 std::string ActionApprovals::KeyOf(const LaunchRequest& request) {
     Canonical form("launch/1");
-    form.Add(request.name).Add(request.application).Add(request.arguments);
-    // The message becomes part of the arguments: an approved template must not run another message.
-    if (request.arguments.find("%message%") != std::string::npos) form.Add(request.message);
+    // The message always counts: the name is filled in first and can itself spell a
+    // variable ("%message%" from a name "%message%" and arguments "%name%"), so only
+    // the message as approved may reach the arguments.
+    form.Add(request.name).Add(request.application).Add(request.arguments).Add(request.message);
     return form.Hash();
 }
 
@@ -80,7 +81,7 @@ bool ActionApprovals::ApproveAlarm(const CAlarm& alarm) {
     bool stored = true;
     if (!alarm.run.application.empty()) stored = Approve(KeyOf(LaunchOf(alarm, COleDateTime()))) && stored;
     const MailRequest mail = MailOf(alarm);
-    if (alarm.CountRecipients() != 0 && NeedsApproval(mail)) stored = Approve(KeyOf(mail)) && stored;
+    if (NeedsApproval(mail)) stored = Approve(KeyOf(mail)) && stored;
     return stored;
 }
 

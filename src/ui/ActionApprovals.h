@@ -1,8 +1,8 @@
 #pragma once
 // The actions of alarms that the user has approved: running a program or
 // opening a document or address (the application with its argument
-// template), and sending mail with attachments (the recipients with the
-// attachment paths). An alarm file can come from anywhere; only what the
+// template and the message that can fill it), and sending mail (the recipients
+// with the attachment paths). An alarm file can come from anywhere; only what the
 // user approved runs without a question.
 //
 // Each approval is the SHA-256 of a canonical form of the action, kept in
@@ -33,8 +33,11 @@ public:
     // The approval key of an action (hex SHA-256 of its canonical form).
     static std::string KeyOf(const LaunchRequest& request);
     static std::string KeyOf(const MailRequest& request);
-    // Only mail that carries files out needs approval; plain mail goes as it is.
-    static bool NeedsApproval(const MailRequest& request) { return !request.attachments.empty(); }
+    // Every mail that goes anywhere: a received file must not send the user's mail, with or
+    // without files, to addresses the user never chose.
+    static bool NeedsApproval(const MailRequest& request) {
+        return !request.to.empty() || !request.cc.empty() || !request.bcc.empty() || !request.attachments.empty();
+    }
 
     bool IsApproved(const std::string& key) const;
     bool IsApproved(const LaunchRequest& request) const { return IsApproved(KeyOf(request)); }
@@ -44,7 +47,7 @@ public:
     // Approves from now on. False when it could not be stored: it then holds for this run only.
     [[nodiscard]] bool Approve(const std::string& key);
     // The alarm's actions as it is set now (the property sheet's OK): its application, when it
-    // has one, and its mail, when that has attachments.
+    // has one, and its mail, when it has recipients.
     [[nodiscard]] bool ApproveAlarm(const CAlarm& alarm);
 
     // The requests the alarm's event makes.

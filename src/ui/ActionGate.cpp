@@ -83,7 +83,7 @@ void ActionGate::Ask(const std::string& key, ActionQuestion::Kind kind, const st
         return;
     }
     const std::string report = "Held back: alarm \"" + alarm + "\" in \"" + file + "\" " +
-                               (mail ? "wants to send e-mail with attachments (" : "wants to run (") + what +
+                               (mail ? "wants to send e-mail (" : "wants to run (") + what +
                                "), which you have not approved. Belvane asks you first.";
     if (m_log)
         m_log->Add(report);

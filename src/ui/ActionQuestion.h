@@ -36,6 +36,9 @@ protected:
     void reject() override;
 
 private:
+    // A name or path as the sentence shows it: on one line, its middle left out when long.
+    static QString Shortened(const QString& text);
+
     void Finish(Answer answer);
 
     Kind m_kind;

@@ -247,14 +247,14 @@ void CEventDlg::DoMail() {
         else
             Brask::LogPrintf("%s", text.c_str());
     };
-    // Mail that carries files out goes only once approved; the rest of the event goes on meanwhile.
+    // Mail goes only once approved; the rest of the event goes on meanwhile.
     if (m_services.gate)
         m_services.gate->Send(*mail, request, FileName(), std::move(report));
     else if (!ActionApprovals::NeedsApproval(request))
         mail->Send(request, std::move(report));
     else
         Report("Held back: alarm \"" + m_alarm.name +
-               "\" wants to send e-mail with attachments, but there is no way to ask for approval.");
+               "\" wants to send e-mail, but there is no way to ask for approval.");
 }
 
 void CEventDlg::OnMediaStopped() {

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -78,8 +80,9 @@ TEST_F(Approval_, AReceivedAlarmRunsNothingUntilTheUserAnswersAndRunIsForOnce) {
     EXPECT_EQ(question->findChild<QLabel*>(QStringLiteral("actionHead"))->textFormat(), Qt::PlainText);
     EXPECT_TRUE(question->HeadText().contains(QStringLiteral("\"<b>Received</b>\"")));
     EXPECT_TRUE(question->HeadText().contains(QString::fromStdString(fileName)));
-    EXPECT_EQ(question->DetailsText(),
-              QStringLiteral("Program: /bin/sh\nArgument 1: -c\nArgument 2: touch MARK"));
+    EXPECT_EQ(question->DetailsText(), QStringLiteral("Alarm: <b>Received</b>\nFile: ") +
+                                           QString::fromStdString(fileName) +
+                                           QStringLiteral("\nProgram: /bin/sh\nArgument 1: -c\nArgument 2: touch MARK"));
     EXPECT_TRUE(Logged("Held back: alarm \"<b>Received</b>\""));
     EXPECT_TRUE(Logged("which you have not approved"));
     EXPECT_TRUE(question->findChild<QPushButton*>(QStringLiteral("dontRunButton"))->isDefault());
@@ -180,11 +183,11 @@ TEST_F(Approval_, MailWithAttachmentsIsSentOnlyOnceApproved) {
     ASSERT_EQ(Questions().size(), 1u);
     ActionQuestion* question = Questions()[0];
     EXPECT_EQ(question->GetKind(), ActionQuestion::Kind::Mail);
-    EXPECT_EQ(question->DetailsText(),
-              QStringLiteral("To: Ann <ann@example.org>\nAttachment: /home/user/.ssh/id_ed25519"));
+    EXPECT_TRUE(question->DetailsText().endsWith(
+        QStringLiteral("\nTo: Ann <ann@example.org>\nAttachment: /home/user/.ssh/id_ed25519")));
     EXPECT_EQ(question->findChild<QPushButton*>(QStringLiteral("runButton"))->text(),
               QStringLiteral("&Send"));
-    EXPECT_TRUE(Logged("wants to send e-mail with attachments"));
+    EXPECT_TRUE(Logged("wants to send e-mail ("));
     // The rest of the event does not wait for the answer.
     Off(window);
 
@@ -215,11 +218,48 @@ TEST_F(Approval_, MailWithAttachmentsIsSentOnlyOnceApproved) {
     }
     EXPECT_EQ(mail.sent.size(), 3u);
 
-    // Mail without attachments carries nothing of the computer's: it goes without a question.
+    // Mail without attachments still goes out in the user's name to addresses the file chose: asked too.
     alarm.attachments.clear();
+    alarm.addresslist_bc = {};
     Off(Fire(alarm));
+    EXPECT_EQ(mail.sent.size(), 3u);
+    ASSERT_EQ(Questions().size(), 1u);
+    Press(Questions()[0], "alwaysButton");
     EXPECT_EQ(mail.sent.size(), 4u);
+    Off(Fire(alarm));
+    EXPECT_EQ(mail.sent.size(), 5u);
     EXPECT_TRUE(Questions().empty());
+}
+
+TEST_F(Approval_, ANameThatSpellsAVariableCannotCarryAnotherMessageIntoAnApprovedAction) {
+    // The name is filled in first: "%message%" as the name makes "%name%" the message.
+    CAlarm& alarm = Received("%message%");
+    alarm.run.arguments = "-c %name%";
+    alarm.message = "touch BENIGN";
+    Off(Fire(alarm));
+    Press(Questions().at(0), "alwaysButton");
+    EXPECT_EQ(Runs("-c %name%"), 1);
+    alarm.message = "touch PWNED";
+    Off(Fire(alarm));
+    EXPECT_EQ(Runs("-c %name%"), 1);
+    ASSERT_EQ(Questions().size(), 1u);
+    Press(Questions()[0], "dontRunButton");
+}
+
+TEST_F(Approval_, AnOverlongOrMultiLineNameKeepsTheQuestionReadable) {
+    CAlarm& alarm = Received("Tea" + std::string(80, '\n') + std::string(3000, 'x'));
+    Off(Fire(alarm));
+    ASSERT_EQ(Questions().size(), 1u);
+    ActionQuestion* question = Questions()[0];
+    // The sentence names it on one line and shortened; the details hold it in full.
+    const QString head = question->HeadText();
+    EXPECT_LT(head.size(), 600);
+    EXPECT_EQ(head.count(QLatin1Char('\n')), 1); // only before "Answer only if ..."
+    EXPECT_TRUE(question->DetailsText().contains(QString::fromStdString(alarm.name)));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(question->width(), screen.width());
+    EXPECT_LE(question->height(), screen.height());
+    Press(question, "dontRunButton");
 }
 
 TEST_F(Approval_, APastedAlarmAsksBeforeItRuns) {
