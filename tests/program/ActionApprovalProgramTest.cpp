@@ -130,7 +130,9 @@ TEST_F(ApprovalProgram, AReceivedFileRunsNoCommandUntilApprovedAndAlwaysIsKeptIn
     ASSERT_TRUE(WaitForFile(done));
     EXPECT_FALSE(fs::exists(mark));
     ASSERT_NE(QuestionButton("alwaysButton"), nullptr);
-    EXPECT_TRUE(gate.OpenQuestions()[0]->HeadText().contains(QString::fromStdString(path)));
+    // The file by its name in the sentence (a long path loses its middle there), in full in the details.
+    EXPECT_TRUE(gate.OpenQuestions()[0]->HeadText().contains(QStringLiteral("downloaded.alarm\"")));
+    EXPECT_TRUE(gate.OpenQuestions()[0]->DetailsText().contains(QString::fromStdString(path)));
 
     QuestionButton("alwaysButton")->click();
     Settle();
