@@ -8,9 +8,14 @@
 // without blocking (looked at first, then opened non-blocking and checked
 // again before a byte is read).
 
+#include <cstddef>
 #include <string>
 
 namespace Platform {
+
+// More than any alarm file holds (10,000 alarms take a few megabytes); a larger
+// file is refused before it is read, so a huge or sparse file cannot exhaust memory.
+constexpr std::size_t kMaxWholeFileBytes = 64u << 20;
 
 enum class ReadResult {
     Ok,

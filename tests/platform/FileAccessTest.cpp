@@ -29,6 +29,17 @@ TEST(FileAccess, ReadsAWholeFileOrSaysWhyNot) {
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(Platform::ReadWholeFile(dir.path().string(), text, &error), Platform::ReadResult::Failed);
     EXPECT_EQ(error, "not a regular file");
+
+    // A sparse file of 100 GB takes no room on the disk, but would take it in memory.
+    const fs::path huge = dir.path() / "huge.alarm";
+    TestSupport::WriteFile(huge, "x");
+    fs::resize_file(huge, std::uintmax_t{100} << 30);
+    EXPECT_EQ(Platform::ReadWholeFile(huge.string(), text, &error), Platform::ReadResult::Failed);
+    EXPECT_EQ(error, "the file is too large (more than 64 MB)");
+    EXPECT_TRUE(text.empty());
+    fs::resize_file(huge, Platform::kMaxWholeFileBytes);
+    EXPECT_EQ(Platform::ReadWholeFile(huge.string(), text, &error), Platform::ReadResult::Ok);
+    EXPECT_EQ(text.size(), Platform::kMaxWholeFileBytes);
 }
 
 // A FIFO named like an alarm file would hold open() until a writer comes:

@@ -15,6 +15,7 @@ void Describe(std::string* error, int number) {
 }
 
 constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kTooLarge = "the file is too large (more than 64 MB)";
 
 ReadResult Read(const std::string& path, std::string& text, std::string* error, bool secret) {
     text.clear();
@@ -31,6 +32,8 @@ ReadResult Read(const std::string& path, std::string& text, std::string* error, 
         refused = std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         refused = kNotRegular;
+    } else if (st.st_size > static_cast<off_t>(kMaxWholeFileBytes)) {
+        refused = kTooLarge;
     } else if (secret && st.st_uid != ::geteuid()) {
         refused = "the file belongs to another user";
     } else if (secret && (st.st_mode & 077) != 0) {
@@ -46,13 +49,18 @@ ReadResult Read(const std::string& path, std::string& text, std::string* error, 
     }
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
         if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxWholeFileBytes) break; // it grew while being read
+    }
     const int readError = n < 0 ? errno : 0;
     ::close(fd);
-    if (readError) {
+    if (readError || text.size() > kMaxWholeFileBytes) {
         text.clear();
-        Describe(error, readError);
+        if (readError)
+            Describe(error, readError);
+        else if (error)
+            *error = kTooLarge;
         return ReadResult::Failed;
     }
     return ReadResult::Ok;
