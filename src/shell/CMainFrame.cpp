@@ -148,7 +148,8 @@ void CMainFrame::SavePaneWidths() {
 void CMainFrame::SaveFrameState() {
     // The placement is kept, never the visibility: a restart shows the window only when asked to.
     m_settings.beginGroup(QStringLiteral("FrameState"));
-    m_settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    // A window never shown has no size of the user's: the first show sizes it to its columns.
+    if (!m_firstWindow) m_settings.setValue(QStringLiteral("Geometry"), saveGeometry());
     m_settings.setValue(QStringLiteral("Toolbars"), saveState());
     m_settings.endGroup();
     m_settings.sync();

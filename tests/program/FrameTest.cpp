@@ -96,6 +96,16 @@ TEST_F(FrameFixture, PanesStartAt200AndKeepTheirWidths) {
 // program's tests run it on a screen 1024 pixels wide as well). The user's
 // size is kept after that.
 TEST_F(FrameFixture, TheFirstWindowShowsEveryColumnWithinTheScreen) {
+    // A run in the tray only, ended before the window was ever shown, keeps no size.
+    EXPECT_TRUE(frame->OnExit());
+    EXPECT_FALSE(settings.contains(QStringLiteral("FrameState/Geometry")));
+    ui.SetFrame(nullptr);
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log, settings,
+                                         store, CMainFrame::AppCommands{}, &shuttingDown);
+    ui.SetFrame(frame.get());
+    frame->InitialUpdate();
+
     frame->OpenWindow();
     QCoreApplication::processEvents();
     const int screenWidth = frame->screen()->availableGeometry().width();
