@@ -239,10 +239,12 @@ CommandState CMainFrame::QueryFrameCommand(int id) const {
         return CommandState{true, enabled, checked};
     };
     switch (id) {
-    case Cmd::Hide:
-    case Cmd::WebSite:
     case Cmd::Options:
     case Cmd::Workdays:
+        // Shown, but off until their dialogs exist: an enabled command must do something.
+        return handled(false);
+    case Cmd::Hide:
+    case Cmd::WebSite:
     case Cmd::NextPane:
     case Cmd::Exit:
     case Cmd::About:

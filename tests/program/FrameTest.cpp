@@ -239,6 +239,12 @@ TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {
     EXPECT_FALSE(doc.IsPaused());
 }
 
+TEST_F(FrameFixture, CommandsWithoutTheirDialogYetAreOff) {
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(Cmd::Options)->isEnabled());
+    EXPECT_FALSE(frame->Action(Cmd::Workdays)->isEnabled());
+}
+
 TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {
     EXPECT_FALSE(frame->Action(Cmd::Log)->isEnabled());
     log.Add("Error: Alarm event \"{Tea}\" was unable to send e-mail.");
