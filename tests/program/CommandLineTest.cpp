@@ -73,7 +73,7 @@ TEST(CommandLine, UnknownSwitchesAreKeptForTheLog) {
 
 #include <filesystem>
 
-// What the switches make the program do: started offscreen in a fresh home
+// What the switches make the program do: started offscreen with fresh settings
 // (the first run there, so no start-up question), each as a table row.
 TEST(CommandLine, TheSwitchesChangeHowTheProgramStarts) {
     struct Case {
