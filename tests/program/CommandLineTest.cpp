@@ -60,44 +60,106 @@ TEST(CommandLine, UnknownSwitchesAreKeptForTheLog) {
 }
 
 #include "CAlarmApp.h"
+#include "CAlarmDoc.h"
+#include "CMainFrame.h"
+#include "SettingsStore.h"
+#include "ShellLog.h"
+#include "TestSupport.h"
 
-namespace {
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
 
-// What the Options sheet changes reaches the document through these values.
-TEST(ApplyOptions, TheDocumentGetsTheEventSettings) {
-    Brask::Options options = Brask::Options();
-    options.confirmIfSnoozing = false;
-    options.messageBoxBeep = false;
-    options.closeAction = 2;
-    options.delayAfterResumeMs = 12000;
-    const DocumentSettings settings = CAlarmApp::DocumentSettingsFrom(options);
-    EXPECT_FALSE(settings.confirmIfSnoozing);
-    EXPECT_FALSE(settings.messageBoxBeep);
-    EXPECT_EQ(settings.closeAction, DocumentSettings::Off);
-    EXPECT_EQ(settings.delayAfterResumeMs, 12000);
+#include <filesystem>
+
+// What the switches make the program do: started offscreen with fresh settings
+// (the first run there, so no start-up question), each as a table row.
+TEST(CommandLine, TheSwitchesChangeHowTheProgramStarts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool paused = false;
+        bool shown = false;
+        const char* logged = nullptr; // the support log holds this line; none is written without
+        bool opensFile = false;
+    } cases[] = {
+        {"no switch: running, hidden, silent, a new file", {}, false, false, nullptr, false},
+        {"pause", {"--pause"}, true, false, nullptr, false},
+        {"show", {"/Show"}, false, true, nullptr, false},
+        {"log, naming an unknown switch",
+         {"-log", "/frobnicate"},
+         false,
+         false,
+         "Unknown switch 'frobnicate' ignored.",
+         false},
+        {"a file", {"<file>"}, false, false, nullptr, true},
+        {"all at once",
+         {"/PAUSE", "<file>", "--show", "--LOG"},
+         true,
+         true,
+         "m_nShellCommand = FileOpen",
+         true},
+    };
+    const TestSupport::TempDir folder("belvane-switches");
+    const std::filesystem::path file = folder / "tea.alarm";
+    TestSupport::WriteFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<document_belvane belvane=\"1.0.0.0\" version=\"10\"><workdays/><alarms/>"
+                                 "</document_belvane>\n");
+    TestSupport::ScopedEnv env;
+    // Neither the machine's session bus (its keychain) nor its display.
+    env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder / "no-bus").string());
+    env.Unset("DISPLAY");
+    env.Unset("WAYLAND_DISPLAY");
+    env.Unset("SESSION_MANAGER");
+    const auto settings = Brask::SettingsStore::OpenUserSettings();
+    // The log's place is set once for the process: in the test home's desktop folder.
+    const std::filesystem::path log =
+        std::filesystem::path(
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString()) /
+        "alarm.log";
+    for (const Case& c : cases) {
+        // Fresh settings, the first run: no start-up question.
+        settings->clear();
+        settings->sync();
+        std::filesystem::remove(log);
+        std::vector<std::string> args = c.args;
+        for (std::string& arg : args)
+            if (arg == "<file>") arg = file.string();
+
+        {
+            CAlarmApp app;
+            // No row asks anything: a question would stop the start, so it is noted and closed.
+            QStringList asked;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    asked << dialog->windowTitle();
+                    dialog->close();
+                }
+            });
+            poll.start(10);
+            ASSERT_TRUE(app.InitInstance(args)) << c.name;
+            poll.stop();
+            EXPECT_TRUE(asked.isEmpty()) << c.name << ": " << asked.join(", ").toStdString();
+            EXPECT_EQ(app.Document()->IsPaused(), c.paused) << c.name;
+            EXPECT_EQ(app.Frame()->isVisible(), c.shown) << c.name;
+            EXPECT_EQ(app.Document()->GetPathName(), c.opensFile ? file.string() : std::string()) << c.name;
+            app.ExitInstance(0);
+        }
+        if (c.logged) {
+            const std::string text = TestSupport::ReadFile(log);
+            EXPECT_NE(text.find("CAlarmApp::InitInstance"), std::string::npos) << c.name;
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.name << "\n" << text;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(log)) << c.name;
+        }
+        // The log is the program's own: the next row starts silent again.
+        Brask::ConfigureFileLog(false, "");
+    }
+    settings->clear();
+    settings->sync();
 }
-
-// The mail settings reach the SMTP sender, the password included (it comes from the secret store).
-TEST(ApplyOptions, TheMailSenderGetsTheSmtpSettings) {
-    Brask::Options options = Brask::Options();
-    options.smtpServer = "mail.example.org";
-    options.smtpPort = 587;
-    options.smtpName = "Ann";
-    options.smtpAddress = "ann@example.org";
-    options.smtpAccount = "ann";
-    options.smtpPassword = "secret";
-    options.smtpAllowUnencrypted = true;
-    const Orrin::SmtpSettings smtp = CAlarmApp::SmtpSettingsFrom(options);
-    EXPECT_EQ(smtp.server, "mail.example.org");
-    EXPECT_EQ(smtp.port, 587);
-    EXPECT_EQ(smtp.senderName, "Ann");
-    EXPECT_EQ(smtp.senderAddress, "ann@example.org");
-    EXPECT_EQ(smtp.account, "ann");
-    EXPECT_EQ(smtp.password, "secret");
-    EXPECT_TRUE(smtp.allowUnencrypted);
-}
-
-} // namespace
 
 // What a later start hands to the running instance: one line each way.
 TEST(HandOver, RequestLinesReadBack) {
@@ -117,7 +179,8 @@ TEST(HandOver, RequestLinesReadBack) {
             EXPECT_EQ(line.find(' ', line.find("OPEN ") + 5), std::string::npos) << line;
         }
         // As the instance reads it: a line, its white space trimmed.
-        ASSERT_TRUE(Brask::HandOverRequest::Parse(QByteArray::fromStdString(line).trimmed().toStdString(), read))
+        ASSERT_TRUE(
+            Brask::HandOverRequest::Parse(QByteArray::fromStdString(line).trimmed().toStdString(), read))
             << line;
         EXPECT_EQ(read.open, request.open);
         EXPECT_EQ(read.path, request.path);

@@ -10,34 +10,12 @@
 set -euo pipefail
 exe="$1"
 sample="$2"
-for tool in Xvfb openbox trayer xdotool xdpyinfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n "${BELVANE_E2E_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
+require_desktop_tools
+on_failure() {
   [[ -n "${DISPLAY:-}" ]] && command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null &&
     echo "screenshot: $work/failure.png" >&2
-  exit 1
 }
-source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
-
-mkdir -p "$work"/{home,config,data,runtime}
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 cp "$sample" "$work/sample.alarm"
 
 start_desktop 1024x768

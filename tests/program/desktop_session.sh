@@ -1,6 +1,44 @@
-# A desktop for the end-to-end tests: Xvfb at the given size, openbox and the
-# trayer notification area. Sourced after wait_until.sh; uses the caller's
-# $work, pids array and fail function, and exports DISPLAY.
+# The end-to-end tests' session, sourced first: a temporary folder ($work)
+# with the home, XDG and private runtime folders, the pids array whose
+# processes end with the test, fail (which calls on_failure when the test
+# defines it), wait_until, and start_desktop for a desktop on Xvfb.
+# BELVANE_E2E_KEEP=1 keeps the folder for a look afterwards.
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+
+# Ends the test as skipped (77) when a tool of the desktop is missing.
+require_desktop_tools() {
+  local tool
+  for tool in Xvfb openbox trayer xdotool xdpyinfo; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ -n "${BELVANE_E2E_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  if declare -F on_failure >/dev/null; then on_failure || true; fi
+  exit 1
+}
+
+# Nothing of the user's: settings, data and the runtime folder are the test's,
+# and no session manager, session bus, display or sound server is reached.
+mkdir -p "$work"/{home/Desktop,config,data,runtime}
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY PULSE_SERVER
+
+# A desktop: Xvfb at the given size, openbox and the trayer notification
+# area; exports DISPLAY.
 start_desktop() {
   local size="$1" attempt xvfb
   # Another session may take the display number Xvfb picked at the same moment: check it answers, else retry.

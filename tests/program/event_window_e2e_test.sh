@@ -10,34 +10,10 @@
 # and a screenshot goes to DIR. Skipped (77) when the X tools are missing.
 set -euo pipefail
 exe="$1"
-for tool in Xvfb openbox trayer xdotool xdpyinfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  if [[ -n "${BELVANE_E2E_KEEP:-}" ]]; then echo "kept $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/home/Desktop/alarm.log" ]] && tail -40 "$work/home/Desktop/alarm.log" >&2
-  exit 1
-}
-source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
-
-mkdir -p "$work"/{home/Desktop,config,data,runtime}
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+require_desktop_tools
+on_failure() { [[ -f "$work/home/Desktop/alarm.log" ]] && tail -40 "$work/home/Desktop/alarm.log" >&2; }
 export LC_ALL=C
-unset QT_QPA_PLATFORM SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY PULSE_SERVER
 
 start_desktop 1280x1024
 

@@ -8,21 +8,8 @@
 # Offscreen, with temporary settings and runtime folders. Every wait is bounded.
 set -euo pipefail
 exe="$1"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work"/{home,config,data,runtime}
-chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
-unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
+export QT_QPA_PLATFORM=offscreen
 
 alarm_file() {
   cat >"$1" <<XML
@@ -35,7 +22,6 @@ XML
 alarm_file "$work/tea.alarm" Tea
 alarm_file "$work/other.alarm" Other
 
-source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
 log_text() { cat "$HOME/Desktop/alarm.log" 2>/dev/null || true; }
 log_has() { log_text | grep -qF -- "$1"; }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -135,16 +136,23 @@ TEST_F(Layout, OlderWidthOnlyBlocks) {
 }
 
 TEST_F(Layout, DefaultWidthsFollowTheListFont) {
-    // Widths given for a 6-pixel average character, in the font's own pixels.
-    for (const int pointSize : {6, 9, 20}) {
-        QFont font;
-        font.setPointSize(pointSize);
+    // The widths are given for a 6-pixel average character. DejaVu Sans has
+    // an average character of 1038/2048 em: 6 pixels at 12, 10 at 20, 15 at 30.
+    struct Case {
+        int pixelSize;
+        int date; // 200 at 6 pixels
+        int time; // 80 at 6 pixels
+    } cases[] = {{12, 200, 80}, {20, 333, 133}, {30, 500, 200}};
+    for (const Case& c : cases) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(c.pixelSize);
+        ASSERT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"))
+            << "scripts/install-deps.sh installs it";
         options.listFont = font;
         settings->clear();
         MakeViews();
-        const int charWidth = QFontMetrics(font).averageCharWidth();
-        EXPECT_EQ(Width(*alarms, Col::Date), std::lround(200.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
-        EXPECT_EQ(Width(*alarms, Col::Time), std::lround(80.0 * charWidth / Orrin::MyListCtrl::kReferenceCharWidth)) << pointSize;
+        EXPECT_EQ(Width(*alarms, Col::Date), c.date) << c.pixelSize;
+        EXPECT_EQ(Width(*alarms, Col::Time), c.time) << c.pixelSize;
     }
 }
 
@@ -161,9 +169,11 @@ TEST_F(Layout, ANewFontKeepsEachColumnsCharactersAndRowsGrow) {
     options.listFont = large;
     alarms->OnUpdate(Hint::kDisplaySettings, nullptr);
     QCoreApplication::processEvents();
-    const double ratio = double(QFontMetrics(large).averageCharWidth()) / QFontMetrics(small).averageCharWidth();
+    const double ratio =
+        double(QFontMetrics(large).averageCharWidth()) / QFontMetrics(small).averageCharWidth();
     EXPECT_NEAR(Width(*alarms, Col::Date), 123 * ratio, 1);
-    EXPECT_NEAR(Width(*alarms, Col::Time), 80.0 * QFontMetrics(large).averageCharWidth() / Orrin::MyListCtrl::kReferenceCharWidth, 2);
+    EXPECT_NEAR(Width(*alarms, Col::Time),
+                80.0 * QFontMetrics(large).averageCharWidth() / Orrin::MyListCtrl::kReferenceCharWidth, 2);
     EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth3").toInt(), Width(*alarms, Col::Date)); // stored
     EXPECT_GT(alarms->List().visualRect(alarms->Model().index(0, 0)).height(), rowHeight);
 }
@@ -174,7 +184,8 @@ TEST_F(Layout, TheNameColumnTakesTheRoomTheOthersLeave) {
     Orrin::MyListCtrl& list = alarms->List();
     // As wide as the long name, within twice the default; the others fill the 900 pixels already.
     const int name = Width(*alarms, Col::Name);
-    EXPECT_EQ(name, std::clamp(static_cast<QAbstractItemView&>(list).sizeHintForColumn(Col::Name), Scaled(*alarms, 140), 2 * Scaled(*alarms, 140)));
+    EXPECT_EQ(name, std::clamp(static_cast<QAbstractItemView&>(list).sizeHintForColumn(Col::Name),
+                               Scaled(*alarms, 140), 2 * Scaled(*alarms, 140)));
     EXPECT_GT(name, Scaled(*alarms, 140));
     const int others = list.header()->length() - name;
     alarms->resize(others + 500, 300);
@@ -201,8 +212,8 @@ TEST_F(Layout, AStoredNameWidthIsNotFittedToTheNames) {
 
 TEST_F(Layout, BothListsSelectAndFrameWholeRows) {
     MakeViews();
-    for (const CViewAlarmsBase* view : {static_cast<CViewAlarmsBase*>(alarms.get()),
-                                        static_cast<CViewAlarmsBase*>(templates.get())}) {
+    for (const CViewAlarmsBase* view :
+         {static_cast<CViewAlarmsBase*>(alarms.get()), static_cast<CViewAlarmsBase*>(templates.get())}) {
         EXPECT_EQ(view->List().selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_TRUE(view->List().allColumnsShowFocus());
     }
