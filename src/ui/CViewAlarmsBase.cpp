@@ -2,7 +2,6 @@
 
 #include "AlarmListModel.h"
 #include "CAlarmDoc.h"
-#include "CFindDialog.h"
 #include "ContextMenus.h"
 #include "EventWindow.h"
 #include "LegacyFile.h"
@@ -16,7 +15,10 @@
 
 CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent)
     : QWidget(parent), m_services(services), m_model(new AlarmListModel(columns, this)),
-      m_list(new Orrin::MyListCtrl(*m_model, *this, this)) {
+      m_list(new Orrin::MyListCtrl(*m_model, *this, this)),
+      m_finder(std::make_unique<AlarmFinder>(*m_model, *m_list, *this, [this] {
+          ShowMessage(1450, QStringLiteral("Cannot find the specified text."));
+      })) {
     m_list->setObjectName(QStringLiteral("list"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 // alarms of one kind, kept in step with the document through its update
 // hints, and the alarm commands that act on the list's selection.
 
-#include "CFindDialog.h"
+#include "AlarmFinder.h"
 #include "CTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
@@ -54,9 +54,11 @@ public:
     CAlarmDoc& Document() const { return *m_services.doc; }
 
     // The find state that the Find dialog sets.
-    void SetFindState(const QString& text, bool matchCase, bool searchDown);
-    const QString& FindText() const { return m_findText; }
-    CFindDialog* FindDialog() const { return m_findDialog; }
+    void SetFindState(const QString& text, bool matchCase, bool searchDown) {
+        m_finder->SetState(text, matchCase, searchDown);
+    }
+    const QString& FindText() const { return m_finder->Text(); }
+    CFindDialog* FindDialog() const { return m_finder->Dialog(); }
 
     // Deletes alarms through the one delete path (Delete asks, Cut and a moving drag do not).
     void DeleteSelectedAlarms(bool ask);
@@ -65,7 +67,7 @@ public:
     void AddTransferred(AlarmList alarms);
     // The end of a drag of these alarms: a move deletes them here.
     void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged);
-    bool FindNext();
+    bool FindNext() { return m_finder->FindNext(); }
 
 signals:
     // The list got the focus: commands of the frame go to this view now.
@@ -109,7 +111,7 @@ private:
     Outcome DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest);
     void ApplyOptions();
     void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
-    // Commands (ViewCommands.cpp, ViewEditing.cpp, ViewTransfer.cpp, ViewFind.cpp).
+    // Commands (ViewCommands.cpp, ViewEditing.cpp, ViewTransfer.cpp).
     bool ExecuteEditingCommand(int id);
     void EditAlarm(CAlarm& alarm);
     void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
@@ -118,7 +120,6 @@ private:
     void OnCopy();
     void OnCut();
     void OnPaste();
-    void OnFind();
     void OnTest();
     void OpenMainWindow();
 
@@ -126,11 +127,7 @@ private:
     AlarmListModel* m_model;
     Orrin::MyListCtrl* m_list;
     CTransfer m_transfer;
-    QString m_findText;
-    bool m_matchCase = false;
-    bool m_searchDown = true;
-    QPointer<CFindDialog> m_findDialog;
-    bool m_foundOnce = false;
+    std::unique_ptr<AlarmFinder> m_finder;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;

@@ -58,7 +58,7 @@ CommandState CViewAlarmsBase::QueryCommand(int id) {
     case Cmd::Find:
         return Enabled(m_model->rowCount() > 0);
     case Cmd::FindNext:
-        return Enabled(!m_findText.isEmpty());
+        return Enabled(!FindText().isEmpty());
     case Cmd::Test:
         return Enabled(m_services.windows && selected == 1);
     case Cmd::Open:
@@ -116,7 +116,7 @@ bool CViewAlarmsBase::ExecuteCommand(int id) {
         m_list->selectAll();
         return true;
     case Cmd::Find:
-        OnFind();
+        m_finder->OpenDialog();
         return true;
     case Cmd::FindNext:
         FindNext();
