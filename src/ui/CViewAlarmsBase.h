@@ -4,7 +4,7 @@
 // hints, and the alarm commands that act on the list's selection.
 
 #include "AlarmFinder.h"
-#include "CTransfer.h"
+#include "AlarmTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
 #include "ViewServices.h"
@@ -64,9 +64,11 @@ public:
     void DeleteSelectedAlarms(bool ask);
     void DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask);
     // Adds pasted or dropped alarms to the document.
-    void AddTransferred(AlarmList alarms);
+    void AddTransferred(AlarmList alarms) { m_transfer->Add(std::move(alarms)); }
     // The end of a drag of these alarms: a move deletes them here.
-    void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged);
+    void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged) {
+        m_transfer->FinishDrag(result, dragged);
+    }
     bool FindNext() { return m_finder->FindNext(); }
 
 signals:
@@ -111,23 +113,20 @@ private:
     Outcome DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest);
     void ApplyOptions();
     void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
-    // Commands (ViewCommands.cpp, ViewEditing.cpp, ViewTransfer.cpp).
+    // Commands (ViewCommands.cpp, ViewEditing.cpp).
     bool ExecuteEditingCommand(int id);
     void EditAlarm(CAlarm& alarm);
     void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
     CAlarm* NthTemplate(int k) const;
     void OnRename(CAlarm& alarm, const QString& name);
-    void OnCopy();
-    void OnCut();
-    void OnPaste();
     void OnTest();
     void OpenMainWindow();
 
     ViewServices m_services;
     AlarmListModel* m_model;
     Orrin::MyListCtrl* m_list;
-    CTransfer m_transfer;
     std::unique_ptr<AlarmFinder> m_finder;
+    std::unique_ptr<AlarmTransfer> m_transfer;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;

@@ -104,13 +104,13 @@ bool CViewAlarmsBase::ExecuteCommand(int id) {
         m_list->EditLabel(m_model->Find(selected.front()));
         return true;
     case Cmd::Cut:
-        OnCut();
+        m_transfer->Cut();
         return true;
     case Cmd::Copy:
-        OnCopy();
+        m_transfer->Copy();
         return true;
     case Cmd::Paste:
-        OnPaste();
+        m_transfer->Paste();
         return true;
     case Cmd::SelectAll:
         m_list->selectAll();
