@@ -29,6 +29,7 @@ CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWid
     setFocusProxy(m_list);
     m_list->installEventFilter(this);
     m_model->SetRenameHandler([this](CAlarm& alarm, const QString& name) { OnRename(alarm, name); });
+    BuildCommandTable();
 }
 
 CViewAlarmsBase::~CViewAlarmsBase() = default;

@@ -7,6 +7,7 @@
 #include "AlarmTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
+#include "ViewCommandTable.h"
 #include "ViewServices.h"
 
 #include <QPointer>
@@ -114,6 +115,8 @@ private:
     void ApplyOptions();
     void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
     // Commands (ViewCommands.cpp, ViewEditing.cpp).
+    void BuildCommandTable();
+    int SelectedCount() const;
     bool ExecuteEditingCommand(int id);
     void EditAlarm(CAlarm& alarm);
     void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
@@ -127,6 +130,7 @@ private:
     Orrin::MyListCtrl* m_list;
     std::unique_ptr<AlarmFinder> m_finder;
     std::unique_ptr<AlarmTransfer> m_transfer;
+    ViewCommandTable m_commands;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;
