@@ -7,6 +7,7 @@
 #include "AlarmTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
+#include "TestEventWindows.h"
 #include "ViewCommandTable.h"
 #include "ViewServices.h"
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 class AlarmListModel;
-class IEventWindow;
 struct LegacyDocument;
 namespace Orrin {
 class MyListCtrl;
@@ -134,5 +134,5 @@ private:
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;
-    std::vector<std::unique_ptr<IEventWindow>> m_testWindows;
+    std::unique_ptr<TestEventWindows> m_testWindows = std::make_unique<TestEventWindows>();
 };
