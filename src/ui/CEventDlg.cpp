@@ -1,10 +1,9 @@
 // The event window: its controls and texts, the snooze count and unit, the
-// two timers, and the answers (Snooze, Off, Run, Edit). The activities of
-// the event are in CEventDlgActivities.cpp.
+// two timers, and the answers (Snooze, Off, Run, Edit). The window's start
+// is in CEventDlgPlacement.cpp, the event's activities in EventActivityRunner.
 
 #include "CEventDlg.h"
 
-#include "ActionGate.h"
 #include "CAlarm.h"
 #include "CSuperRichEditCtrl.h"
 #include "CountBox.h"
@@ -77,6 +76,8 @@ CEventDlg::CEventDlg(const EventWindowRequest& request, const EventServices& ser
     connect(&m_snoozeTimer, &QTimer::timeout, this, [this] { OnTimer(kSnoozeTimer); });
     connect(&m_buttonTimer, &QTimer::timeout, this, [this] { OnTimer(kButtonTimer); });
 
+    m_activities =
+        std::make_unique<EventActivityRunner>(request, services, static_cast<EventActivityHost&>(*this));
     OnInitDialog();
     QMetaObject::invokeMethod(this, &CEventDlg::OnExecuteEventActivities, Qt::QueuedConnection);
 }
@@ -286,10 +287,27 @@ void CEventDlg::SetButtonsEnabled(bool enabled) {
 
 void CEventDlg::OnMediaButton() {
     const CallScope call(*this);
-    if (!m_media) return;
-    m_media->PauseOrResume();
-    m_mediaButton->setIcon(m_media->IsPlaying() ? EventDlgIcons::MediaPlaying()
-                                                : EventDlgIcons::MediaStopped());
+    const std::optional<bool> playing = m_activities->PauseOrResumeMedia();
+    if (!playing) return;
+    m_mediaButton->setIcon(*playing ? EventDlgIcons::MediaPlaying() : EventDlgIcons::MediaStopped());
+}
+
+void CEventDlg::HideMediaButton() {
+    m_mediaButton->hide();
+}
+
+void CEventDlg::ShowMediaStopped() {
+    m_mediaButton->setIcon(EventDlgIcons::MediaStopped());
+}
+
+void CEventDlg::PostClose() {
+    // WM_CLOSE: ends as Off does.
+    QMetaObject::invokeMethod(this, &CEventDlg::OnCancel, Qt::QueuedConnection);
+}
+
+void CEventDlg::RunAsWindowCall(const std::function<void()>& run) {
+    const CallScope call(*this);
+    run();
 }
 
 void CEventDlg::OnEditButton() {
@@ -301,23 +319,7 @@ void CEventDlg::OnEditButton() {
 
 void CEventDlg::RunApplication() {
     const CallScope call(*this);
-    if (!m_services.launcher) return;
-    if (m_alarm.run.application.empty()) {
-        Brask::LogPrintf("\tAlarm '%s': no application to run.", m_alarm.name.c_str());
-        return;
-    }
-    const LaunchRequest request = ActionApprovals::LaunchOf(m_alarm, *m_request.eventTime);
-    if (!m_services.gate) {
-        Report("Held back: alarm \"" + m_alarm.name + "\" wants to run \"" + request.application +
-               "\", but there is no way to ask for approval.");
-        return;
-    }
-    // Copied into the request: the alarm may be gone before the user answers.
-    m_services.gate->Launch(*m_services.launcher, request, FileName());
-}
-
-std::string CEventDlg::FileName() const {
-    return m_services.fileName ? m_services.fileName() : std::string();
+    m_activities->RunApplication();
 }
 
 void CEventDlg::OnOK() {
@@ -386,7 +388,7 @@ void CEventDlg::PostNcDestroy() {
     Brask::LogInOut scope("CEventDlg::PostNcDestroy");
     if (IsDisplayed()) {
         Brask::LogPrintf("\tAlarm \"%s\": msg box was displayed so stop media...", m_alarm.name.c_str());
-        if (m_media) m_media->Stop();
+        m_activities->StopMedia();
     }
     m_outcome->alive = false;
     // A test window is released by the list that opened it; a real one makes the list check its alarms.
@@ -399,10 +401,7 @@ void CEventDlg::PostNcDestroy() {
 }
 
 void CEventDlg::Report(const std::string& text) {
-    if (m_services.log)
-        m_services.log->Add(text);
-    else
-        Brask::LogPrintf("%s", text.c_str());
+    m_activities->Report(text);
 }
 
 void CEventDlg::accept() {

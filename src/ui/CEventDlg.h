@@ -1,8 +1,8 @@
 #pragma once
-// The window an alarm shows when one of its events occurs, and the object
-// that runs the event's activities: the balloon, placing and showing itself,
-// media or beep, speech, e-mail and the alarm's application. The user
-// answers with Snooze (and the interval chosen here), Off, Run or Edit.
+// The window an alarm shows when one of its events occurs: the balloon,
+// placing and showing itself, then the event's media or beep, speech, e-mail
+// and application through the EventActivityRunner it owns. The user answers
+// with Snooze (and the interval chosen here), Off, Run or Edit.
 //
 // Life: built hidden with every control set (OnInitDialog), it queues
 // OnExecuteEventActivities to itself. A shown window then waits for the user,
@@ -15,6 +15,7 @@
 // works in, stays on top, has its own taskbar entry and can be dragged by
 // any free area.
 
+#include "EventActivityRunner.h"
 #include "EventDlgLayout.h"
 #include "EventServices.h"
 #include "EventWindow.h"
@@ -33,7 +34,7 @@ class CountBox;
 class CSuperRichEditCtrl;
 } // namespace Orrin
 
-class CEventDlg final : public QDialog {
+class CEventDlg final : public QDialog, private EventActivityHost {
     Q_OBJECT
 public:
     // What the alarm reads once the window is gone; it outlives the window.
@@ -98,27 +99,22 @@ private:
     void SetButtonsEnabled(bool enabled);
     void OnMediaButton();
     void OnEditButton();
-    // Through the gate: an action the user has not approved is asked about first.
     void RunApplication();
-    std::string FileName() const;
     void Destroy(bool snoozed);
     void PostNcDestroy();
     void Report(const std::string& text);
 
-    // CEventDlgActivities.cpp
+    // EventActivityHost
+    bool IsEnded() const override { return m_destroyed; }
+    void HideMediaButton() override;
+    void ShowMediaStopped() override;
+    void PostClose() override;
+    void RunAsWindowCall(const std::function<void()>& call) override;
+
+    // CEventDlgPlacement.cpp
     void OnExecuteEventActivities();
     void Place();
     void DoWindow();
-    bool DoMedia();
-    // The alarm's beep, or the desktop's bell without a sound device.
-    void Beep();
-    void FallBackToBeep(const char* why);
-    void DoSpeech();
-    void DoMail();
-    void OnMediaStopped(); // OnMCINotify with the stopped mode
-    void OnMediaFailed();
-    // A hidden window closes once nothing of its event plays or speaks; why: for the log.
-    void CloseWhenQuiet(const char* why);
 
     EventWindowRequest m_request;
     CAlarm& m_alarm;
@@ -134,11 +130,7 @@ private:
     QString m_nextEventText;
     std::string m_messageRtf;
 
-    std::unique_ptr<IEventMedia> m_media;
-    std::unique_ptr<IEventSpeech> m_speech;
-    bool m_mediaKeepsOpen = false;
     bool m_destroyed = false;
-    bool m_closePosted = false;
     // A call can run nested event processing (a tone or player stopping), in
     // which another window's activities can end this window's alarm.
     // CallScope counts the window's calls on the stack, and a window ended
@@ -178,4 +170,7 @@ private:
     QPushButton* m_offButton = nullptr;
     QLabel* m_nextEventLabel = nullptr;
     QLabel* m_nextEvent = nullptr;
+
+    // The last member: gone, with its player and voice, before the controls it tells about.
+    std::unique_ptr<EventActivityRunner> m_activities;
 };

@@ -2,7 +2,6 @@
 
 #include "AlarmListModel.h"
 #include "CAlarmDoc.h"
-#include "CFindDialog.h"
 #include "ContextMenus.h"
 #include "EventWindow.h"
 #include "LegacyFile.h"
@@ -16,7 +15,13 @@
 
 CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent)
     : QWidget(parent), m_services(services), m_model(new AlarmListModel(columns, this)),
-      m_list(new Orrin::MyListCtrl(*m_model, *this, this)) {
+      m_list(new Orrin::MyListCtrl(*m_model, *this, this)),
+      m_finder(std::make_unique<AlarmFinder>(
+          *m_model, *m_list, *this,
+          [this] { ShowMessage(1450, QStringLiteral("Cannot find the specified text.")); })),
+      m_transfer(std::make_unique<AlarmTransfer>(
+          m_services, *m_list, [this] { return SelectedAlarms(); },
+          [this](const std::vector<CAlarm*>& alarms) { DeleteAlarms(alarms, false); })) {
     m_list->setObjectName(QStringLiteral("list"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -24,6 +29,7 @@ CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWid
     setFocusProxy(m_list);
     m_list->installEventFilter(this);
     m_model->SetRenameHandler([this](CAlarm& alarm, const QString& name) { OnRename(alarm, name); });
+    BuildCommandTable();
 }
 
 CViewAlarmsBase::~CViewAlarmsBase() = default;
@@ -193,6 +199,19 @@ void CViewAlarmsBase::PopupMenu(int menuId, int defaultCommand, const QPoint& gl
         m_services.contextMenu(*this, menuId, defaultCommand, globalPos);
     else
         ContextMenus::Popup(menuId, defaultCommand, *this, &Document(), globalPos, this);
+}
+
+void CViewAlarmsBase::OnBeginDrag() {
+    m_transfer->BeginDrag();
+}
+
+Qt::DropAction CViewAlarmsBase::DropAction(const QMimeData& mime, Qt::MouseButtons buttons,
+                                           Qt::KeyboardModifiers modifiers) {
+    return AlarmTransfer::DropAction(mime, buttons, modifiers);
+}
+
+bool CViewAlarmsBase::OnDrop(const QMimeData& mime) {
+    return m_transfer->Drop(mime);
 }
 
 CommandState CViewAlarmsBase::QueryOwnCommand(int) {

@@ -3,10 +3,12 @@
 // alarms of one kind, kept in step with the document through its update
 // hints, and the alarm commands that act on the list's selection.
 
-#include "CFindDialog.h"
-#include "CTransfer.h"
+#include "AlarmFinder.h"
+#include "AlarmTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
+#include "TestEventWindows.h"
+#include "ViewCommandTable.h"
 #include "ViewServices.h"
 
 #include <QPointer>
@@ -16,7 +18,6 @@
 #include <vector>
 
 class AlarmListModel;
-class IEventWindow;
 struct LegacyDocument;
 namespace Orrin {
 class MyListCtrl;
@@ -54,18 +55,22 @@ public:
     CAlarmDoc& Document() const { return *m_services.doc; }
 
     // The find state that the Find dialog sets.
-    void SetFindState(const QString& text, bool matchCase, bool searchDown);
-    const QString& FindText() const { return m_findText; }
-    CFindDialog* FindDialog() const { return m_findDialog; }
+    void SetFindState(const QString& text, bool matchCase, bool searchDown) {
+        m_finder->SetState(text, matchCase, searchDown);
+    }
+    const QString& FindText() const { return m_finder->Text(); }
+    CFindDialog* FindDialog() const { return m_finder->Dialog(); }
 
     // Deletes alarms through the one delete path (Delete asks, Cut and a moving drag do not).
     void DeleteSelectedAlarms(bool ask);
     void DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask);
     // Adds pasted or dropped alarms to the document.
-    void AddTransferred(AlarmList alarms);
+    void AddTransferred(AlarmList alarms) { m_transfer->Add(std::move(alarms)); }
     // The end of a drag of these alarms: a move deletes them here.
-    void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged);
-    bool FindNext();
+    void FinishDrag(const CTransfer::DragResult& result, const std::vector<CAlarm*>& dragged) {
+        m_transfer->FinishDrag(result, dragged);
+    }
+    bool FindNext() { return m_finder->FindNext(); }
 
 signals:
     // The list got the focus: commands of the frame go to this view now.
@@ -109,30 +114,25 @@ private:
     Outcome DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest);
     void ApplyOptions();
     void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
-    // Commands (ViewCommands.cpp, ViewEditing.cpp, ViewTransfer.cpp, ViewFind.cpp).
+    // Commands (ViewCommands.cpp, ViewEditing.cpp).
+    void BuildCommandTable();
+    int SelectedCount() const;
     bool ExecuteEditingCommand(int id);
     void EditAlarm(CAlarm& alarm);
     void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
     CAlarm* NthTemplate(int k) const;
     void OnRename(CAlarm& alarm, const QString& name);
-    void OnCopy();
-    void OnCut();
-    void OnPaste();
-    void OnFind();
     void OnTest();
     void OpenMainWindow();
 
     ViewServices m_services;
     AlarmListModel* m_model;
     Orrin::MyListCtrl* m_list;
-    CTransfer m_transfer;
-    QString m_findText;
-    bool m_matchCase = false;
-    bool m_searchDown = true;
-    QPointer<CFindDialog> m_findDialog;
-    bool m_foundOnce = false;
+    std::unique_ptr<AlarmFinder> m_finder;
+    std::unique_ptr<AlarmTransfer> m_transfer;
+    ViewCommandTable m_commands;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;
-    std::vector<std::unique_ptr<IEventWindow>> m_testWindows;
+    std::unique_ptr<TestEventWindows> m_testWindows = std::make_unique<TestEventWindows>();
 };

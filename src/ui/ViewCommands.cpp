@@ -1,6 +1,6 @@
 // Which alarm commands a list view answers, when each is enabled, and where
-// each goes. While a name is being edited in place, the clipboard commands
-// and Delete act on the edit box.
+// each goes (ViewCommandTable dispatches them). While a name is being edited
+// in place, the clipboard commands and Delete act on the edit box.
 
 #include "CViewAlarmsBase.h"
 
@@ -14,10 +14,6 @@
 #include <QMimeData>
 
 namespace {
-
-CommandState Enabled(bool enabled) {
-    return {true, enabled, false};
-}
 
 bool ClipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -33,103 +29,68 @@ CAlarm* CViewAlarmsBase::NthTemplate(int k) const {
     return nullptr;
 }
 
-CommandState CViewAlarmsBase::QueryCommand(int id) {
-    const int selected = static_cast<int>(m_list->SelectedRows().size());
-    const bool editing = m_list->IsEditingLabel();
-    const bool sheet = static_cast<bool>(m_services.editProperties);
-    if (Cmd::IsNewAlarmUsing(id)) return Enabled(sheet && NthTemplate(id - Cmd::NewAlarmUsingFirst));
-    switch (id) {
-    case Cmd::NewAlarm:
-    case Cmd::NewTemplate:
-        return Enabled(sheet);
-    case Cmd::NewAlarmUsingThis:
-        return Enabled(sheet && selected == 1);
-    case Cmd::Properties:
-        return Enabled(editing || (sheet && selected == 1));
-    case Cmd::Delete:
-    case Cmd::Cut:
-    case Cmd::Copy:
-        return Enabled(editing || selected >= 1);
-    case Cmd::Rename:
-        return Enabled(!editing && selected == 1);
-    case Cmd::Paste:
-        return Enabled(editing ? ClipboardHasText() : CTransfer::CanPaste());
-    case Cmd::SelectAll:
-    case Cmd::Find:
-        return Enabled(m_model->rowCount() > 0);
-    case Cmd::FindNext:
-        return Enabled(!m_findText.isEmpty());
-    case Cmd::Test:
-        return Enabled(m_services.windows && selected == 1);
-    case Cmd::Open:
-        return Enabled(true);
-    default:
-        return QueryOwnCommand(id);
-    }
+int CViewAlarmsBase::SelectedCount() const {
+    return static_cast<int>(m_list->SelectedRows().size());
 }
 
-bool CViewAlarmsBase::ExecuteCommand(int id) {
-    const CommandState state = QueryCommand(id);
-    if (!state.handled) return false;
-    if (!state.enabled) return true; // a shortcut of a disabled command does nothing
-    if (m_list->IsEditingLabel() && ExecuteEditingCommand(id)) return true;
-    if (Cmd::IsNewAlarmUsing(id)) {
-        EditNewAlarm(std::make_unique<CAlarm>(*NthTemplate(id - Cmd::NewAlarmUsingFirst)));
-        return true;
-    }
-    const std::vector<CAlarm*> selected = SelectedAlarms();
-    switch (id) {
-    case Cmd::NewAlarm:
+void CViewAlarmsBase::BuildCommandTable() {
+    const auto sheet = [this] { return static_cast<bool>(m_services.editProperties); };
+    const auto editing = [this] { return m_list->IsEditingLabel(); };
+    const auto add = [this](int id, std::function<bool()> enabled, std::function<void()> run) {
+        m_commands.Add(id, {std::move(enabled), std::move(run)});
+    };
+    for (int k = 0; k < Cmd::kMaxTemplatesInMenu; ++k)
+        add(
+            Cmd::NewAlarmUsingFirst + k, [this, sheet, k] { return sheet() && NthTemplate(k); },
+            [this, k] { EditNewAlarm(std::make_unique<CAlarm>(*NthTemplate(k))); });
+    add(Cmd::NewAlarm, sheet, [this] {
         if (const CAlarm* source = Document().FindDefaultTemplate())
             EditNewAlarm(std::make_unique<CAlarm>(*source));
         else
             EditNewAlarm(std::make_unique<CAlarm>());
-        return true;
-    case Cmd::NewTemplate: {
+    });
+    add(Cmd::NewTemplate, sheet, [this] {
         auto alarm = std::make_unique<CAlarm>();
         alarm->is_template = true;
         EditNewAlarm(std::move(alarm));
-        return true;
-    }
-    case Cmd::NewAlarmUsingThis:
-        EditNewAlarm(std::make_unique<CAlarm>(*selected.front()));
-        return true;
-    case Cmd::Properties:
-        EditAlarm(*selected.front());
-        return true;
-    case Cmd::Delete:
-        DeleteSelectedAlarms(true);
-        return true;
-    case Cmd::Rename:
-        m_list->EditLabel(m_model->Find(selected.front()));
-        return true;
-    case Cmd::Cut:
-        OnCut();
-        return true;
-    case Cmd::Copy:
-        OnCopy();
-        return true;
-    case Cmd::Paste:
-        OnPaste();
-        return true;
-    case Cmd::SelectAll:
-        m_list->selectAll();
-        return true;
-    case Cmd::Find:
-        OnFind();
-        return true;
-    case Cmd::FindNext:
-        FindNext();
-        return true;
-    case Cmd::Test:
-        OnTest();
-        return true;
-    case Cmd::Open:
-        OpenMainWindow();
-        return true;
-    default:
-        return ExecuteOwnCommand(id);
-    }
+    });
+    add(
+        Cmd::NewAlarmUsingThis, [this, sheet] { return sheet() && SelectedCount() == 1; },
+        [this] { EditNewAlarm(std::make_unique<CAlarm>(*SelectedAlarms().front())); });
+    add(
+        Cmd::Properties, [this, sheet, editing] { return editing() || (sheet() && SelectedCount() == 1); },
+        [this] { EditAlarm(*SelectedAlarms().front()); });
+    const auto someSelected = [this, editing] { return editing() || SelectedCount() >= 1; };
+    add(Cmd::Delete, someSelected, [this] { DeleteSelectedAlarms(true); });
+    add(Cmd::Cut, someSelected, [this] { m_transfer->Cut(); });
+    add(Cmd::Copy, someSelected, [this] { m_transfer->Copy(); });
+    add(
+        Cmd::Rename, [this, editing] { return !editing() && SelectedCount() == 1; },
+        [this] { m_list->EditLabel(m_model->Find(SelectedAlarms().front())); });
+    add(
+        Cmd::Paste, [editing] { return editing() ? ClipboardHasText() : CTransfer::CanPaste(); },
+        [this] { m_transfer->Paste(); });
+    const auto rows = [this] { return m_model->rowCount() > 0; };
+    add(Cmd::SelectAll, rows, [this] { m_list->selectAll(); });
+    add(Cmd::Find, rows, [this] { m_finder->OpenDialog(); });
+    add(
+        Cmd::FindNext, [this] { return !FindText().isEmpty(); }, [this] { FindNext(); });
+    add(
+        Cmd::Test, [this] { return m_services.windows && SelectedCount() == 1; }, [this] { OnTest(); });
+    add(
+        Cmd::Open, [] { return true; }, [this] { OpenMainWindow(); });
+    m_commands.SetFallback([this](int id) { return QueryOwnCommand(id); },
+                           [this](int id) { return ExecuteOwnCommand(id); });
+    m_commands.SetInterceptor(
+        [this](int id) { return m_list->IsEditingLabel() && ExecuteEditingCommand(id); });
+}
+
+CommandState CViewAlarmsBase::QueryCommand(int id) {
+    return m_commands.Query(id);
+}
+
+bool CViewAlarmsBase::ExecuteCommand(int id) {
+    return m_commands.Execute(id);
 }
 
 bool CViewAlarmsBase::ExecuteEditingCommand(int id) {

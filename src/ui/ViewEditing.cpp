@@ -1,16 +1,13 @@
 // Editing alarms from a list view: the property sheet for new and existing
 // alarms, renaming in place, deleting with the user's confirmation, and test
-// events.
+// events (kept by TestEventWindows).
 
 #include "CViewAlarmsBase.h"
 
 #include "AlarmListModel.h"
 #include "CAlarmDoc.h"
-#include "EventWindow.h"
 #include "MyListCtrl.h"
 #include "MyLog.h"
-
-#include <QMetaObject>
 
 namespace {
 
@@ -94,11 +91,5 @@ void CViewAlarmsBase::DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask)
 }
 
 void CViewAlarmsBase::OnTest() {
-    CAlarm* alarm = SelectedAlarms().front();
-    // The window tells when it is gone; it is released once that call has returned.
-    m_testWindows.push_back(alarm->TestEvent(*m_services.windows, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { std::erase_if(m_testWindows, [](const auto& w) { return !w || !w->IsAlive(); }); },
-            Qt::QueuedConnection);
-    }));
+    m_testWindows->Open(*SelectedAlarms().front(), *m_services.windows);
 }

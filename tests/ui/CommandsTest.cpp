@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "ViewCommandTable.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -234,6 +235,45 @@ TEST_F(Commands, SelectAllAndTest) {
     EXPECT_TRUE(windows.windows[0]->request.test);
     EXPECT_EQ(windows.windows[0]->request.alarm->name, "b");
     EXPECT_FALSE(doc.GetAlarm(1).HasEventDlg()); // a test window is not the alarm's event
+}
+
+} // namespace
+
+namespace {
+
+// The dispatch alone: a disabled command is handled and runs nothing, an
+// edit in place takes an enabled command first, and the rest goes to the fallback.
+TEST(CommandTable, DispatchChecksBeforeRunning) {
+    bool enabled = false;
+    bool intercept = false;
+    std::vector<int> ran;
+    ViewCommandTable table;
+    table.Add(1, {[&] { return enabled; }, [&] { ran.push_back(1); }});
+    table.SetInterceptor([&](int id) {
+        if (intercept) ran.push_back(-id);
+        return intercept;
+    });
+    table.SetFallback(
+        [](int id) {
+            return CommandState{id == 2, true, false};
+        },
+        [&](int id) {
+            ran.push_back(id);
+            return true;
+        });
+
+    EXPECT_TRUE(table.Query(1).handled);
+    EXPECT_FALSE(table.Query(1).enabled);
+    EXPECT_TRUE(table.Execute(1)); // handled, though disabled
+    EXPECT_TRUE(ran.empty());
+    enabled = true;
+    EXPECT_TRUE(table.Execute(1));
+    intercept = true;
+    EXPECT_TRUE(table.Execute(1));
+    intercept = false;
+    EXPECT_TRUE(table.Execute(2));
+    EXPECT_FALSE(table.Execute(3)); // nobody's command
+    EXPECT_EQ(ran, (std::vector<int>{1, -1, 2}));
 }
 
 } // namespace

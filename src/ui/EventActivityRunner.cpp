@@ -1,30 +1,9 @@
-// The activities of one event, in their order: balloon, placement and
-// showing, media or beep, speech, e-mail, the alarm's application; then a
-// hidden window closes once nothing of its event plays or speaks, and a shown
-// one holds its Snooze and Off buttons back for EventWindowDelay.
-//
-// An event reaches the user even when a part fails: a media file that is
-// missing or cannot be played falls back to the beep, a beep without a sound
-// device to the desktop's bell, and without a speech engine the window shows
-// alone. Each fallback is logged once per event.
+#include "EventActivityRunner.h"
 
 #include "ActionGate.h"
 #include "CAlarm.h"
-#include "CEventDlg.h"
-#include "EventDlgControls.h"
-#include "EventPlacement.h"
 #include "LogWindow.h"
 #include "MyLog.h"
-#include "WindowAnimation.h"
-
-#include <QCursor>
-#include <QDateTime>
-#include <QFile>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 #include <filesystem>
 #include <map>
@@ -40,108 +19,32 @@ const std::map<int, const char*> kMailReports{
     {5, "Error: Alarm event \"%s\" was unable to send e-mail, perhaps due to bad connectivity."},
 };
 
-// For the latency benchmark: the wall-clock moment (milliseconds since the
-// epoch) an event was handled, appended to the file the benchmark names.
-void ReportEventHandled(const std::string& name) {
-    static const QByteArray path = qgetenv("BELVANE_EVENT_REPORT");
-    if (path.isEmpty()) return;
-    QFile file(QString::fromLocal8Bit(path));
-    if (file.open(QIODevice::Append))
-        file.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' + QByteArray::fromStdString(name) + '\n');
-}
-
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
-void CEventDlg::OnExecuteEventActivities() {
-    Brask::LogInOut scope("CEventDlg::OnExecuteEventActivities");
-    const CallScope call(*this);
-    if (m_destroyed) return;
-    if (m_alarm.balloon_display && m_services.balloon) m_services.balloon(m_alarm);
+EventActivityRunner::EventActivityRunner(const EventWindowRequest& request, const EventServices& services,
+                                         EventActivityHost& host)
+    : m_request(request), m_alarm(*request.alarm), m_services(services), m_host(host) {}
+
+EventActivityRunner::~EventActivityRunner() = default;
+
+bool EventActivityRunner::IsDisplayed() const {
+    return m_alarm.event_window.display;
+}
+
+void EventActivityRunner::Run() {
     // Each step can run nested event processing, in which the alarm can go
-    // away: the window is ended then and must not touch the alarm again.
-    if (m_destroyed) return;
-    Place();
-    if (IsDisplayed()) DoWindow();
-    if (m_destroyed) return;
+    // away: the window is ended then and the alarm must not be touched again.
+    if (m_host.IsEnded()) return;
     m_mediaKeepsOpen = DoMedia();
-    if (m_destroyed) return;
+    if (m_host.IsEnded()) return;
     DoSpeech();
-    if (m_destroyed) return;
+    if (m_host.IsEnded()) return;
     DoMail();
-    if (m_destroyed) return;
+    if (m_host.IsEnded()) return;
     if (m_request.firstEvent ? m_alarm.run.first_event : m_alarm.run.snooze_event) RunApplication();
-    if (m_destroyed) return;
-    ReportEventHandled(m_alarm.name);
-    if (!IsDisplayed()) {
-        CloseWhenQuiet("no media or just beep");
-    } else if (!m_request.test) {
-        Brask::LogPrintf("\tDisabling OK/Cancel buttons.");
-        SetButtonsEnabled(false);
-        m_buttonTimer.start(std::max(0, m_services.buttonDelayMs));
-    }
 }
 
-void CEventDlg::Place() {
-    if (OnWayland()) {
-        static bool told = false;
-        if (!told)
-            Brask::LogPrintf("Event windows: the Wayland compositor places windows, so the window "
-                             "positions are not available.");
-        told = true;
-        return;
-    }
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    PlacementContext context;
-    context.workArea = screen->availableGeometry();
-    context.cursor = QCursor::pos(screen);
-    if (QWidget* owner = m_services.owner ? m_services.owner() : nullptr; owner && owner->isVisible())
-        context.ownerRect = owner->frameGeometry();
-    if (m_foreground && m_foreground->isVisible()) context.currentWindow = m_foreground->frameGeometry();
-    // The frame is the window manager's: known once the window was shown, else as the main window's.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        if (QWidget* owner = m_services.owner ? m_services.owner() : nullptr; owner && owner->windowHandle())
-            frame = owner->windowHandle()->frameMargins();
-    m_placedMargins = frame;
-    const QSize frameSize = size().grownBy(frame);
-    const std::optional<QPoint> at = PlaceEventWindow(m_alarm.event_window.position, frameSize, context);
-    if (!at) return; // the window system places it
-    m_placedAt = *at;
-    move(*at);
-}
-
-void CEventDlg::DoWindow() {
-    Brask::LogInOut scope("CEventDlg::DoWindow");
-    bool shown = false;
-    if (m_alarm.event_window.animation_type != CAlarm::AnimationNone) {
-        Brask::LogPrintf("\tAnimating window to become visible...");
-        shown = WindowAnimation::Animate(*this, m_alarm.event_window.animation_type,
-                                         static_cast<int>(m_alarm.event_window.animation_duration_ms));
-        if (!shown) Brask::LogPrintf("\t\tAnimateWindow() failed");
-    }
-    if (!shown) {
-        Brask::LogPrintf("\tSetWindowPos(SWP_SHOWWINDOW)");
-        show();
-    }
-    raise();
-    update();
-    // The window manager's frame is known once the window is up (on X a moment later): place it again
-    // when the frame was guessed wrong, unless the user has moved it meanwhile.
-    const auto replace = [this] {
-        if (!m_destroyed && !m_userMoved && windowHandle() &&
-            windowHandle()->frameMargins() != m_placedMargins)
-            Place();
-    };
-    replace();
-    QTimer::singleShot(300, this, replace);
-}
-
-void CEventDlg::Beep() {
+void EventActivityRunner::Beep() {
     if (!m_services.sound) return;
     if (!m_services.sound->Beep(m_alarm.media.frequency_hz, m_alarm.media.duration_ms)) {
         Brask::LogPrintf("Alarm event (%s): No sound device for the beep, so the desktop bell",
@@ -150,12 +53,12 @@ void CEventDlg::Beep() {
     }
 }
 
-void CEventDlg::FallBackToBeep(const char* why) {
+void EventActivityRunner::FallBackToBeep(const char* why) {
     Brask::LogPrintf("Alarm event (%s): %s, so beep", m_alarm.name.c_str(), why);
     Beep();
 }
 
-bool CEventDlg::DoMedia() {
+bool EventActivityRunner::DoMedia() {
     Brask::LogInOut scope("CEventDlg::DoMedia");
     const CAlarm::MediaSettings& media = m_alarm.media;
     const char* name = m_alarm.name.c_str();
@@ -169,13 +72,13 @@ bool CEventDlg::DoMedia() {
     }
     if (media.type != CAlarm::MediaFile) return false;
     if (!sound || !sound->HasAudioOutput()) {
-        m_mediaButton->hide();
+        m_host.HideMediaButton();
         Report("Alarm event (" + m_alarm.name + "): No wave support, so beep");
         if (sound) sound->Bell();
         return false;
     }
     if (media.file.empty()) {
-        m_mediaButton->hide();
+        m_host.HideMediaButton();
         Brask::LogPrintf("Alarm event (%s): No media file, so beep", name);
         sound->Bell();
         return false;
@@ -184,7 +87,7 @@ bool CEventDlg::DoMedia() {
     if (!std::filesystem::exists(std::filesystem::u8path(media.file), error)) {
         Report("Error: Alarm event \"" + m_alarm.name + "\" could not find media file \"" + media.file +
                "\".");
-        m_mediaButton->hide();
+        m_host.HideMediaButton();
         FallBackToBeep("The media file is missing");
         return false;
     }
@@ -192,8 +95,8 @@ bool CEventDlg::DoMedia() {
     // The player is made only for an event that plays a file.
     if (m_services.makeMedia) m_media = m_services.makeMedia();
     if (m_media) {
-        m_media->SetStoppedNotify([this] { OnMediaStopped(); });
-        m_media->SetFailedNotify([this] { OnMediaFailed(); });
+        m_media->SetStoppedNotify([this] { m_host.RunAsWindowCall([this] { OnMediaStopped(); }); });
+        m_media->SetFailedNotify([this] { m_host.RunAsWindowCall([this] { OnMediaFailed(); }); });
     } else {
         FallBackToBeep("No media player");
         return false;
@@ -201,22 +104,24 @@ bool CEventDlg::DoMedia() {
     // Nobody could stop a hidden window's media: it plays once.
     m_media->SetRepeat(media.repeat && IsDisplayed());
     if (!m_media->Open(media.file)) {
-        m_mediaButton->hide();
+        m_host.HideMediaButton();
         FallBackToBeep("The media file cannot be played");
         return false;
     }
-    if (!m_media->UsesMediaWindow()) m_mediaButton->hide();
+    if (!m_media->UsesMediaWindow()) m_host.HideMediaButton();
     m_media->Play();
     // A hidden window owns the player: it stays while the media plays.
     return m_media->IsPlaying();
 }
 
-void CEventDlg::DoSpeech() {
+void EventActivityRunner::DoSpeech() {
     const CAlarm::SpeechSettings& speech = m_alarm.speech;
     if (speech.text.empty()) return;
     Brask::LogInOut scope("CEventDlg::DoSpeech");
     if (m_services.makeSpeech) m_speech = m_services.makeSpeech();
-    if (m_speech) m_speech->SetFinishedNotify([this] { CloseWhenQuiet("speech done"); });
+    if (m_speech)
+        m_speech->SetFinishedNotify(
+            [this] { m_host.RunAsWindowCall([this] { CloseWhenQuiet("speech done"); }); });
     if (!m_speech || !m_speech->IsAvailable()) {
         Brask::LogPrintf("Alarm event (%s): No speech engine, so the window alone", m_alarm.name.c_str());
         return;
@@ -230,7 +135,7 @@ void CEventDlg::DoSpeech() {
     m_speech->SpeakAsync(text);
 }
 
-void CEventDlg::DoMail() {
+void EventActivityRunner::DoMail() {
     IEventMail* mail = m_services.mail ? m_services.mail() : nullptr;
     if (!mail || m_alarm.CountRecipients() == 0) return;
     Brask::LogPrintf("\tAlarm event (%s): send e-mail", m_alarm.name.c_str());
@@ -257,30 +162,53 @@ void CEventDlg::DoMail() {
                "\" wants to send e-mail, but there is no way to ask for approval.");
 }
 
-void CEventDlg::OnMediaStopped() {
-    const CallScope call(*this);
+void EventActivityRunner::RunApplication() {
+    if (!m_services.launcher) return;
+    if (m_alarm.run.application.empty()) {
+        Brask::LogPrintf("\tAlarm '%s': no application to run.", m_alarm.name.c_str());
+        return;
+    }
+    const LaunchRequest request = ActionApprovals::LaunchOf(m_alarm, *m_request.eventTime);
+    if (!m_services.gate) {
+        Report("Held back: alarm \"" + m_alarm.name + "\" wants to run \"" + request.application +
+               "\", but there is no way to ask for approval.");
+        return;
+    }
+    // Copied into the request: the alarm may be gone before the user answers.
+    m_services.gate->Launch(*m_services.launcher, request, FileName());
+}
+
+std::optional<bool> EventActivityRunner::PauseOrResumeMedia() {
+    if (!m_media) return std::nullopt;
+    m_media->PauseOrResume();
+    return m_media->IsPlaying();
+}
+
+void EventActivityRunner::StopMedia() {
+    if (m_media) m_media->Stop();
+}
+
+void EventActivityRunner::OnMediaStopped() {
     Brask::LogInOut scope("CEventDlg::OnMCINotify");
-    if (m_destroyed || (m_alarm.media.repeat && IsDisplayed())) return;
+    if (m_host.IsEnded() || (m_alarm.media.repeat && IsDisplayed())) return;
     if (IsDisplayed()) {
-        m_mediaButton->setIcon(EventDlgIcons::MediaStopped());
+        m_host.ShowMediaStopped();
         return;
     }
     m_mediaKeepsOpen = false;
     CloseWhenQuiet("media done playing");
 }
 
-void CEventDlg::OnMediaFailed() {
-    const CallScope call(*this);
-    if (m_destroyed) return;
-    m_mediaButton->hide();
+void EventActivityRunner::OnMediaFailed() {
+    if (m_host.IsEnded()) return;
+    m_host.HideMediaButton();
     FallBackToBeep("The media file cannot be played");
     m_mediaKeepsOpen = false;
     CloseWhenQuiet("media failed");
 }
 
-void CEventDlg::CloseWhenQuiet(const char* why) {
-    const CallScope call(*this);
-    if (m_destroyed || IsDisplayed() || m_closePosted) return;
+void EventActivityRunner::CloseWhenQuiet(const char* why) {
+    if (m_host.IsEnded() || IsDisplayed() || m_closePosted) return;
     const char* name = m_alarm.name.c_str();
     if (m_mediaKeepsOpen) {
         Brask::LogPrintf("\tAlarm '%s': playing media so not closing event dlg (yet).", name);
@@ -292,6 +220,16 @@ void CEventDlg::CloseWhenQuiet(const char* why) {
     }
     Brask::LogPrintf("\tAlarm '%s': %s so closing event dlg now.", name, why);
     m_closePosted = true;
-    // WM_CLOSE: ends as Off does.
-    QMetaObject::invokeMethod(this, &CEventDlg::OnCancel, Qt::QueuedConnection);
+    m_host.PostClose();
+}
+
+std::string EventActivityRunner::FileName() const {
+    return m_services.fileName ? m_services.fileName() : std::string();
+}
+
+void EventActivityRunner::Report(const std::string& text) const {
+    if (m_services.log)
+        m_services.log->Add(text);
+    else
+        Brask::LogPrintf("%s", text.c_str());
 }
