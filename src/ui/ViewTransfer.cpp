@@ -25,9 +25,10 @@ void CViewAlarmsBase::OnCut() {
 }
 
 void CViewAlarmsBase::OnPaste() {
-    if (!m_services.ui) return;
+    if (!m_services.prompter) return;
     AlarmList alarms;
-    DocumentUiMessages messages(*m_services.ui);
+    const bool beep = Options().messageBoxBeep;
+    Orrin::PrompterMessages messages(*m_services.prompter, beep);
     if (CTransfer::PasteAlarms(alarms, messages)) AddTransferred(std::move(alarms));
 }
 
@@ -60,9 +61,10 @@ Qt::DropAction CViewAlarmsBase::DropAction(const QMimeData& mime, Qt::MouseButto
 
 bool CViewAlarmsBase::OnDrop(const QMimeData& mime) {
     Brask::LogInOut scope("CTransfer::OnDrop");
-    if (!CTransfer::HasAlarmData(mime) || !m_services.ui) return false;
+    if (!CTransfer::HasAlarmData(mime) || !m_services.prompter) return false;
     AlarmList alarms;
-    DocumentUiMessages messages(*m_services.ui);
+    const bool beep = Options().messageBoxBeep;
+    Orrin::PrompterMessages messages(*m_services.prompter, beep);
     if (!CTransfer::ReadAlarms(mime, alarms, messages)) return false;
     AddTransferred(std::move(alarms));
     return true;
