@@ -2,12 +2,10 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "CAlarm.h"
-#include "Prompter.h"
+#include "RecordingPrompter.h"
 #include "UserMessages.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,42 +15,6 @@ void ExpectSameAlarm(const CAlarm& a, const CAlarm& b, const std::string& contex
 // The alarm file written from these alarms reads back without a message (but
 // for a missing program to run), and written again gives the same text.
 void ExpectFileRoundTrip(const AlarmList& alarms, const std::string& context = "");
-
-// Records what the user is shown and asked and answers as the test told it.
-class RecordingPrompter final : public Orrin::IPrompter {
-public:
-    void Message(const UserMessage& message, bool) override {
-        shown.push_back(message);
-        if (onShow) onShow(message);
-    }
-    bool AskYesNo(int stringId, const std::string& text, bool) override {
-        shown.push_back({stringId, text, MessageIcon::Question});
-        return yes;
-    }
-    Answer ConfirmForEach(const std::string& text, bool) override {
-        questions.push_back(text);
-        if (answers.empty()) return confirm;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    Answer AskSaveChanges(const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> AskSavePath(const std::string& proposed) override {
-        proposals.push_back(proposed);
-        return acceptProposal ? std::optional<std::string>(proposed) : savePath;
-    }
-    std::string AskOpenPath(const std::string&, Orrin::OpenPurpose) override { return {}; }
-
-    std::vector<UserMessage> shown;     // messages and Yes-or-No questions
-    std::vector<std::string> questions; // the several-alarms questions
-    std::deque<Answer> answers;         // then confirm
-    Answer confirm = Answer::Yes;
-    bool yes = false; // the answer to Yes-or-No questions
-    std::vector<std::string> proposals;
-    bool acceptProposal = false; // Save As at the proposed path, else at savePath
-    std::optional<std::string> savePath;
-    std::function<void(const UserMessage&)> onShow;
-};
 
 // An event window the test answers by hand.
 struct FakeWindowState {

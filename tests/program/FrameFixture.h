@@ -30,6 +30,8 @@ protected:
           settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
           secrets(folder + "/password"), store(settings, secrets), recent(settings),
           ui(store, recent, shuttingDown), doc(ui, prompter, timer, windows) {
+        prompter.yes = true;
+        prompter.saveChanges = Answer::No;
         doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
         frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
                                              settings, store, CMainFrame::AppCommands{}, &shuttingDown);
@@ -68,7 +70,7 @@ protected:
     Brask::FileSecretStore secrets;
     Brask::SettingsStore store;
     CRecentFileList recent;
-    ScriptedPrompter prompter;
+    RecordingPrompter prompter;
     bool shuttingDown = false;
     CDocumentUi ui;
     RecordingEventTimer timer;
