@@ -285,9 +285,10 @@ int Simulate(const Io& io, const std::vector<std::string>& args, FixedNowClock& 
 
     clock.Set(from);
     HeadlessDocumentUi ui;
+    Orrin::HeadlessPrompter prompter;
     RecordingEventTimer timer;
     AnsweringWindows windows(answer == "snooze");
-    CAlarmDoc doc(ui, timer, windows);
+    CAlarmDoc doc(ui, prompter, timer, windows);
     // The simulation never writes the file.
     doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
     doc.SetTrace([&](const char* what, const CAlarm& alarm) {

@@ -58,9 +58,10 @@ void HeadlessDocumentUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm)
     if (hint == Hint::kRemove && alarm && !alarm->HasEventDlg()) doc.DeleteAlarm(alarm);
 }
 
-CAlarmDoc::CAlarmDoc(IDocumentUi& ui, IEventTimer& timer, IEventWindowFactory& windows,
-                     DocumentSettings settings, bool startPaused)
-    : m_ui(ui), m_timer(timer), m_windows(windows), m_settings(settings), m_bDelayerPaused(startPaused),
+CAlarmDoc::CAlarmDoc(IDocumentUi& ui, Orrin::IPrompter& prompter, IEventTimer& timer,
+                     IEventWindowFactory& windows, DocumentSettings settings, bool startPaused)
+    : m_ui(ui), m_prompter(prompter), m_timer(timer), m_windows(windows), m_settings(settings),
+      m_bDelayerPaused(startPaused),
       m_write([](const AlarmList& alarms, const std::string& path) -> WriteResult {
           // One attempt: the document decides whether a failure is worth another.
           std::string reason;
@@ -78,7 +79,7 @@ void CAlarmDoc::Show(int id, const std::string& text, MessageIcon icon) {
         Brask::LogPrintf("\tNot shown, nobody can answer now: %s", text.c_str());
         return;
     }
-    m_ui.ShowMessage({id, text, icon});
+    m_prompter.Message({id, text, icon}, m_settings.messageBoxBeep);
 }
 
 void CAlarmDoc::ShowDisplayingEvent(const CAlarm& alarm) {
@@ -108,7 +109,7 @@ void CAlarmDoc::ReportUnableToSave(const std::string& path, const WriteResult& w
         Brask::LogPrintf("\tNot asked, nobody can answer now: %s", text.c_str());
         return;
     }
-    if (m_ui.AskYesNo(question) && !DoSave(path))
+    if (m_prompter.AskYesNo(question.stringId, question.text, m_settings.messageBoxBeep) && !DoSave(path))
         Brask::LogPrintf("\tThe alarms were not saved elsewhere either; the document stays modified.");
 }
 
@@ -201,7 +202,7 @@ bool CAlarmDoc::DoSave(const std::string& proposed) {
         Brask::LogPrintf("\tNo file name can be asked for now: the alarms are not saved.");
         return false;
     }
-    const std::optional<std::string> chosen = m_ui.AskSavePath(proposed);
+    const std::optional<std::string> chosen = m_prompter.AskSavePath(proposed);
     if (!chosen) return false;
     if (!OnSaveDocument(*chosen)) return !m_modified;
     SetPathName(*chosen);
@@ -316,7 +317,7 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
     RecordingMessageSink reported;
     if (!LegacyFile::Parse(bytes.data(), bytes.size(), m_alarms, m_legacy, reported, &reason)) {
         for (const UserMessage& m : reported.messages)
-            m_ui.ShowMessage(m);
+            m_prompter.Message(m, m_settings.messageBoxBeep);
         Brask::LogPrintf("\tError opening file %s", path.c_str());
         m_ui.SetMruFile("");
         m_modified = false;
@@ -349,7 +350,7 @@ bool CAlarmDoc::ConvertLegacyFile(const std::string& path) {
               "file.\r\rThe .alm file will be renamed to %1.",
               renamedTo));
     for (const UserMessage& m : reported.messages) // the values the conversion replaced
-        m_ui.ShowMessage(m);
+        m_prompter.Message(m, m_settings.messageBoxBeep);
     if (error) {
         Brask::LogPrintf("\tCould not rename %s to %s: %s", path.c_str(), renamedTo.c_str(),
                          error.message().c_str());
@@ -398,11 +399,7 @@ bool CAlarmDoc::OnOpenDocument(const std::string& path) {
     DeleteContents();
     m_modified = true;
     WaitCursorScope waitCursor;
-    struct Forward final : IMessageSink {
-        explicit Forward(IDocumentUi& to) : ui(to) {}
-        void Show(const UserMessage& message) override { ui.ShowMessage(message); }
-        IDocumentUi& ui;
-    } messages(m_ui);
+    Orrin::PrompterMessages messages(m_prompter, m_settings.messageBoxBeep);
     if (!AlarmFile::ParseXml(m_alarms, reinterpret_cast<const char*>(bytes.data()), bytes.size(), messages,
                              &reason)) {
         Brask::LogPrintf("\tError opening file %s: %s", path.c_str(), reason.c_str());
@@ -450,7 +447,7 @@ bool CAlarmDoc::CanClose() {
         }
         if (ask && a->chronos.IsSnoozing() && m_settings.confirmIfSnoozing) {
             const Answer answer =
-                m_ui.ConfirmForEach(Fill("The '%1' alarm is snoozing. Do you want to close the file anyway? "
+                m_prompter.ConfirmForEach(Fill("The '%1' alarm is snoozing. Do you want to close the file anyway? "
                                          "(The alarm will continue to "
                                          "snooze.)\n\nClick Yes to close the file and continue. Click No or "
                                          "Cancel to return to Belvane.",
@@ -473,7 +470,7 @@ bool CAlarmDoc::SaveModified() {
     if (m_alarms.empty() && m_path.empty()) return true;
     if (!m_modified) return true;
     const std::string name = m_path.empty() ? "Untitled" : fs::path(m_path).filename().string();
-    switch (m_ui.AskSaveChanges(name)) {
+    switch (m_prompter.AskSaveChanges(name)) {
     case Answer::Yes:
     case Answer::YesToAll:
         return DoFileSave();

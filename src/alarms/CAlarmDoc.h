@@ -30,7 +30,8 @@ public:
     // What happened to alarms, for the simulator and for tests: "fire", "skip", "delete".
     using Trace = std::function<void(const char* what, const CAlarm& alarm)>;
 
-    CAlarmDoc(IDocumentUi& ui, IEventTimer& timer, IEventWindowFactory& windows,
+    // Messages and questions go to the prompter, with the sound of the settings' messageBoxBeep.
+    CAlarmDoc(IDocumentUi& ui, Orrin::IPrompter& prompter, IEventTimer& timer, IEventWindowFactory& windows,
               DocumentSettings settings = {}, bool startPaused = false);
     ~CAlarmDoc();
     CAlarmDoc(const CAlarmDoc&) = delete;
@@ -122,6 +123,7 @@ private:
     void Traced(const char* what, const CAlarm& alarm) const;
 
     IDocumentUi& m_ui;
+    Orrin::IPrompter& m_prompter;
     IEventTimer& m_timer;
     IEventWindowFactory& m_windows;
     DocumentSettings m_settings;

@@ -1,11 +1,10 @@
 #pragma once
-// What the alarm document needs of the user interface: views, the tray tip,
-// message boxes and questions, the Save As prompt, and a few facts of the
+// What the alarm document needs of the user interface besides its questions
+// (those go to the prompter): views, the tray tip and a few facts of the
 // session. The program implements it with windows; tests answer it directly.
 
-#include "UserMessages.h"
+#include "Prompter.h"
 
-#include <optional>
 #include <string>
 
 class CAlarm;
@@ -19,8 +18,6 @@ constexpr int kAdded = 3;
 constexpr int kRemove = 4;
 constexpr int kEmptied = 5;
 } // namespace Hint
-
-enum class Answer { Yes, YesToAll, No, Cancel };
 
 // The settings the document reads, as plain values.
 struct DocumentSettings {
@@ -38,16 +35,6 @@ public:
     // (which refuses while the alarm shows its event window).
     virtual void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) = 0;
     virtual void UpdateTray(const CAlarm* next) = 0;
-    // A message box with an OK button.
-    virtual void ShowMessage(const UserMessage& message) = 0;
-    // A message box that asks: true for Yes, false for No.
-    virtual bool AskYesNo(const UserMessage& question) = 0;
-    // The several-alarms question: Yes, Yes to All, No or Cancel.
-    virtual Answer ConfirmForEach(const std::string& text, bool beep) = 0;
-    // "Save changes to %1?": Yes, No or Cancel.
-    virtual Answer AskSaveChanges(const std::string& name) = 0;
-    // Save As: the chosen path, or nothing when the user cancels.
-    virtual std::optional<std::string> AskSavePath(const std::string& proposed) = 0;
     // The user's documents folder, or empty when there is none.
     virtual std::string DocumentsFolder() = 0;
     virtual void SetMruFile(const std::string& path) = 0;
@@ -55,17 +42,12 @@ public:
     virtual bool IsEndingSession() = 0;
 };
 
-// Answers for a document without windows: the alarm is deleted when a view
-// would delete it, nothing is asked (Cancel), nothing is shown.
+// A document without windows: the alarm is deleted when a view would delete
+// it. Its questions go to a HeadlessPrompter (No, Cancel, nothing shown).
 class HeadlessDocumentUi : public IDocumentUi {
 public:
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
     void UpdateTray(const CAlarm*) override {}
-    void ShowMessage(const UserMessage&) override {}
-    bool AskYesNo(const UserMessage&) override { return false; }
-    Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
-    Answer AskSaveChanges(const std::string&) override { return Answer::Cancel; }
-    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
     std::string DocumentsFolder() override { return ""; }
     void SetMruFile(const std::string&) override {}
     bool HasMainWindow() override { return false; }

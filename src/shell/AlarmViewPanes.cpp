@@ -38,7 +38,7 @@ private:
 ViewServices MakeServices(const PaneContext& context) {
     ViewServices services;
     services.doc = &context.doc;
-    services.ui = &context.ui;
+    services.prompter = &context.prompter;
     services.settings = context.settings;
     services.windows = &context.windows;
     const Brask::Options* options = &context.options;

@@ -44,17 +44,6 @@
 namespace {
 constexpr int kTrayGraceMs = 3000;
 const QString kStartAtLogin = QStringLiteral("StartAtLogin");
-
-// Messages of the event windows (the snooze count's range), as message boxes.
-class PrompterMessages final : public IMessageSink {
-public:
-    PrompterMessages(Orrin::IPrompter& prompter, const bool& beep) : m_prompter(prompter), m_beep(beep) {}
-    void Show(const UserMessage& message) override { m_prompter.Message(message, m_beep); }
-
-private:
-    Orrin::IPrompter& m_prompter;
-    const bool& m_beep;
-};
 } // namespace
 
 CAlarmApp::CAlarmApp() = default;
@@ -228,7 +217,7 @@ bool CAlarmApp::CreateDocumentAndFrame() {
         // Arming it then fails, and the document tells the user at its first try.
         Brask::LogPrintf("The wall-clock timer could not be made: alarms cannot go off.");
     }
-    m_eventMessages = std::make_unique<PrompterMessages>(*m_prompter, m_messageBoxBeep);
+    m_eventMessages = std::make_unique<Orrin::PrompterMessages>(*m_prompter, m_messageBoxBeep);
     EventServices services;
     services.balloon = [this](const CAlarm& alarm) {
         if (m_frame) m_frame->ShowAlarmBalloon(alarm);
@@ -254,8 +243,8 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     services.gate = m_gate.get();
     services.fileName = [this] { return m_doc ? m_doc->GetPathName() : std::string(); };
     m_windows = std::make_unique<CEventDlgFactory>(std::move(services));
-    m_ui = std::make_unique<CDocumentUi>(*m_prompter, *m_store, *m_recent, m_messageBoxBeep, m_bShuttingDown);
-    m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
+    m_ui = std::make_unique<CDocumentUi>(*m_store, *m_recent, m_bShuttingDown);
+    m_doc = std::make_unique<CAlarmDoc>(*m_ui, *m_prompter, *m_timer, *m_windows, DocumentSettingsFrom(m_options),
                                         m_cmdInfo.m_bPause);
     // An event window that closes asks for a restart from the event loop, never from inside the document.
     m_doc->SetDelayDone([this] { PostRestartDelayer(); });

@@ -3,7 +3,6 @@
 #include "CAlarmDoc.h"
 #include "CMainFrame.h"
 #include "CRecentFileList.h"
-#include "Prompter.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -27,26 +26,6 @@ void CDocumentUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) {
 
 void CDocumentUi::UpdateTray(const CAlarm* next) {
     if (m_frame) m_frame->UpdateTray(next);
-}
-
-void CDocumentUi::ShowMessage(const UserMessage& message) {
-    m_prompter.Message(message, m_beep);
-}
-
-bool CDocumentUi::AskYesNo(const UserMessage& question) {
-    return m_prompter.AskYesNo(question.stringId, question.text, m_beep);
-}
-
-Answer CDocumentUi::ConfirmForEach(const std::string& text, bool beep) {
-    return m_prompter.ConfirmForEach(text, beep);
-}
-
-Answer CDocumentUi::AskSaveChanges(const std::string& name) {
-    return m_prompter.AskSaveChanges(name);
-}
-
-std::optional<std::string> CDocumentUi::AskSavePath(const std::string& proposed) {
-    return m_prompter.AskSavePath(proposed);
 }
 
 std::string CDocumentUi::DocumentsFolder() {

@@ -21,6 +21,10 @@ AlarmTransfer::AlarmTransfer(const ViewServices& services, QWidget& dragSource,
     : m_services(services), m_dragSource(dragSource), m_selected(std::move(selected)),
       m_deleteAlarms(std::move(deleteAlarms)) {}
 
+bool AlarmTransfer::MessageBoxBeep() const {
+    return (m_services.options ? m_services.options() : ViewOptions{}).messageBoxBeep;
+}
+
 void AlarmTransfer::Copy() {
     CTransfer::CopyToClipboard(Constant(m_selected()));
 }
@@ -32,9 +36,10 @@ void AlarmTransfer::Cut() {
 }
 
 void AlarmTransfer::Paste() {
-    if (!m_services.ui) return;
+    if (!m_services.prompter) return;
     AlarmList alarms;
-    DocumentUiMessages messages(*m_services.ui);
+    const bool beep = MessageBoxBeep(); // the sink holds a reference: it must outlive it
+    Orrin::PrompterMessages messages(*m_services.prompter, beep);
     if (CTransfer::PasteAlarms(alarms, messages)) Add(std::move(alarms));
 }
 
@@ -68,9 +73,10 @@ Qt::DropAction AlarmTransfer::DropAction(const QMimeData& mime, Qt::MouseButtons
 
 bool AlarmTransfer::Drop(const QMimeData& mime) {
     Brask::LogInOut scope("CTransfer::OnDrop");
-    if (!CTransfer::HasAlarmData(mime) || !m_services.ui) return false;
+    if (!CTransfer::HasAlarmData(mime) || !m_services.prompter) return false;
     AlarmList alarms;
-    DocumentUiMessages messages(*m_services.ui);
+    const bool beep = MessageBoxBeep(); // the sink holds a reference: it must outlive it
+    Orrin::PrompterMessages messages(*m_services.prompter, beep);
     if (!CTransfer::ReadAlarms(mime, alarms, messages)) return false;
     Add(std::move(alarms));
     return true;

@@ -34,6 +34,8 @@ public:
     bool Drop(const QMimeData& mime);
 
 private:
+    bool MessageBoxBeep() const;
+
     const ViewServices& m_services;
     QWidget& m_dragSource;
     std::function<Alarms()> m_selected;

@@ -173,7 +173,8 @@ void CViewAlarmsBase::ScrollToAlarm(const CAlarm& alarm) {
 }
 
 void CViewAlarmsBase::ShowMessage(int id, const QString& text) {
-    if (m_services.ui) m_services.ui->ShowMessage({id, text.toStdString(), MessageIcon::Warning});
+    if (m_services.prompter)
+        m_services.prompter->Message({id, text.toStdString(), MessageIcon::Warning}, Options().messageBoxBeep);
 }
 
 void CViewAlarmsBase::OnItemDoubleClick(int) {

@@ -60,9 +60,10 @@ CViewAlarmsBase::Outcome CViewAlarmsBase::DeleteAlarmRow(CAlarm* alarm, bool ask
         const QString text =
             snoozing ? Fill("The '%1' alarm is snoozing. Do you still want to delete it?", alarm->name)
                      : Fill("Are you sure you want to delete the '%1' alarm?", alarm->name);
-        const Answer answer = m_services.ui
-                                  ? m_services.ui->ConfirmForEach(text.toStdString(), options.messageBoxBeep)
-                                  : Answer::Cancel;
+        const Answer answer =
+            m_services.prompter
+                ? m_services.prompter->ConfirmForEach(text.toStdString(), options.messageBoxBeep)
+                : Answer::Cancel;
         if (answer == Answer::No) return Outcome::Kept;
         if (answer == Answer::Cancel) return Outcome::Cancelled;
         if (answer == Answer::YesToAll) askRest = false;

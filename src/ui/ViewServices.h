@@ -1,9 +1,9 @@
 #pragma once
 // What the list views need of the program around them, handed in by the
 // frame when it creates them. Everything the user must answer goes through
-// the document's user-interface object, so tests answer it in advance.
+// the prompter, so tests answer it in advance.
 
-#include "DocumentUi.h"
+#include "Prompter.h"
 #include "UserMessages.h"
 
 #include <QFont>
@@ -40,8 +40,8 @@ using ContextMenuHook =
 
 struct ViewServices {
     CAlarmDoc* doc = nullptr;
-    // Messages and the several-alarms question (Yes, Yes to All, No, Cancel).
-    IDocumentUi* ui = nullptr;
+    // Messages and questions (the several-alarms question: Yes, Yes to All, No, Cancel).
+    Orrin::IPrompter* prompter = nullptr;
     // The user's settings; the alarm view keeps its column layout in "ViewAlarms".
     QSettings* settings = nullptr;
     // Opens test event windows; without it Test is disabled.
@@ -52,14 +52,4 @@ struct ViewServices {
     EditPropertiesHook editProperties;
     // Without it the view pops up its own menus (ContextMenus), for its own commands.
     ContextMenuHook contextMenu;
-};
-
-// Messages of the core's readers, shown through the document's user interface.
-class DocumentUiMessages final : public IMessageSink {
-public:
-    explicit DocumentUiMessages(IDocumentUi& ui) : m_ui(ui) {}
-    void Show(const UserMessage& message) override { m_ui.ShowMessage(message); }
-
-private:
-    IDocumentUi& m_ui;
 };

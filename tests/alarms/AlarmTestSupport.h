@@ -2,6 +2,7 @@
 
 #include "../engine/EngineTestSupport.h"
 #include "CAlarm.h"
+#include "RecordingPrompter.h"
 #include "UserMessages.h"
 
 #include <cstdint>

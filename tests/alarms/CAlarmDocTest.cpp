@@ -17,41 +17,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records what the document asks of the user interface and answers as told.
+// Records the document's hints and answers its facts as a program with a window.
 class FakeUi final : public HeadlessDocumentUi {
 public:
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override {
         hints.push_back(hint);
         HeadlessDocumentUi::UpdateAllViews(doc, hint, alarm);
     }
-    void ShowMessage(const UserMessage& message) override {
-        shown.push_back(message);
-        if (onShow) onShow(message);
-    }
-    bool AskYesNo(const UserMessage& question) override {
-        shown.push_back(question);
-        return yes;
-    }
-    Answer ConfirmForEach(const std::string&, bool) override {
-        ++questions;
-        return confirm;
-    }
-    std::optional<std::string> AskSavePath(const std::string& proposed) override {
-        proposals.push_back(proposed);
-        return savePath;
-    }
     std::string DocumentsFolder() override { return documents; }
     bool HasMainWindow() override { return true; }
 
     std::vector<int> hints;
-    std::vector<UserMessage> shown;
-    int questions = 0;
-    Answer confirm = Answer::Yes;
-    bool yes = false; // the answer to Yes-or-No questions
-    std::vector<std::string> proposals;
-    std::optional<std::string> savePath;
     std::string documents;
-    std::function<void(const UserMessage&)> onShow;
 };
 
 class Document : public AlarmTest {
@@ -64,7 +41,7 @@ protected:
                             a.name);
         });
         doc.SetPathName((dir / "test.alarm").string());
-        ui.savePath = doc.GetPathName(); // the first save asks where: there
+        prompter.savePath = doc.GetPathName(); // the first save asks where: there
     }
 
     CAlarm& AddAlarm(const std::string& name, const char* base, Interval repeat = {Interval::Days, 1},
@@ -99,9 +76,10 @@ protected:
     TestSupport::TempDir temp{"belvane-doc"};
     fs::path dir;
     FakeUi ui;
+    RecordingPrompter prompter;
     RecordingEventTimer timer;
     FakeWindows windows;
-    CAlarmDoc doc{ui, timer, windows};
+    CAlarmDoc doc{ui, prompter, timer, windows};
     std::vector<std::string> trace;
 };
 
@@ -123,9 +101,9 @@ TEST_F(Document, ATimerThatCannotBeArmedIsToldOnceAndTriedAgain) {
     const int starts = timer.starts;
     doc.RestartDelayer();
     EXPECT_EQ(timer.starts, starts + 1); // tried again on each pass
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].stringId, 1622);
-    EXPECT_EQ(ui.shown[0].icon, MessageIcon::Error);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].stringId, 1622);
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
 
     timer.fail = false; // the next pass arms it
     doc.RestartDelayer();
@@ -134,7 +112,7 @@ TEST_F(Document, ATimerThatCannotBeArmedIsToldOnceAndTriedAgain) {
 
     timer.fail = true; // a new failure after a working timer is told again
     doc.RestartDelayer();
-    EXPECT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
 TEST_F(Document, WaitsEndAtMidnightAndNeverAtOnce) {
@@ -333,8 +311,8 @@ TEST_F(Document, SavingRetriesKeepsABackupAndVerifies) {
     EXPECT_FALSE(doc.OnSaveDocument(path));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(fs::exists(path + ".recover"));
-    ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().stringId, 1621);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().stringId, 1621);
     fs::remove(path + ".recover");
 
     // The written file turns out empty: a backup, a warning, one more write.
@@ -349,7 +327,7 @@ TEST_F(Document, SavingRetriesKeepsABackupAndVerifies) {
     EXPECT_TRUE(doc.OnSaveDocument(path));
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(fs::exists(path + ".recover"));
-    EXPECT_NE(ui.shown.back().text.find("will try to save it again"), std::string::npos);
+    EXPECT_NE(prompter.shown.back().text.find("will try to save it again"), std::string::npos);
     EXPECT_EQ(Contents(path).rfind("<?xml ", 0), 0u);
 }
 
@@ -374,16 +352,16 @@ TEST_F(Document, APermanentSaveFailureIsNotTriedAgainAndSaysWhy) {
             if (p == path) ++writes;
             return {cause, "cannot create a file in " + dir.string() + ": " + cause.message()};
         });
-        ui.shown.clear();
+        prompter.shown.clear();
         doc.SetModifiedFlag();
         EXPECT_FALSE(doc.OnSaveDocument(path));
         EXPECT_EQ(writes, c.writes);
         EXPECT_TRUE(doc.IsModified()); // nothing is lost
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].stringId, 1620);
-        EXPECT_NE(ui.shown[0].text.find(path + " (" + cause.message() + ")"), std::string::npos)
-            << ui.shown[0].text;
-        EXPECT_NE(ui.shown[0].text.find("Save As"), std::string::npos);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].stringId, 1620);
+        EXPECT_NE(prompter.shown[0].text.find(path + " (" + cause.message() + ")"), std::string::npos)
+            << prompter.shown[0].text;
+        EXPECT_NE(prompter.shown[0].text.find("Save As"), std::string::npos);
     }
 
     // Yes to the offer: Save As, and the alarms live in the new file from then on.
@@ -392,8 +370,8 @@ TEST_F(Document, APermanentSaveFailureIsNotTriedAgainAndSaysWhy) {
         if (p == path) return {std::make_error_code(std::errc::permission_denied), "denied"};
         return AlarmFile::StoreAsXML(alarms, p);
     });
-    ui.yes = true;
-    ui.savePath = elsewhere;
+    prompter.yes = true;
+    prompter.savePath = elsewhere;
     doc.Modify();
     EXPECT_EQ(doc.GetPathName(), elsewhere);
     EXPECT_FALSE(doc.IsModified());
@@ -417,11 +395,11 @@ TEST_F(Document, AFileThatCannotBeReadSaysWhyAndKeepsTheOpenDocument) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
-        ui.shown.clear();
+        prompter.shown.clear();
         EXPECT_FALSE(doc.OpenDocument(c.path.string()));
-        ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
-        EXPECT_EQ(ui.shown[0].text, "The file " + c.path.string() + " cannot be read (" + c.reason + ").");
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].stringId, Strings::kCannotReadFile);
+        EXPECT_EQ(prompter.shown[0].text, "The file " + c.path.string() + " cannot be read (" + c.reason + ").");
         ASSERT_EQ(doc.GetCount(), 1u);
         EXPECT_EQ(doc.GetAlarm(0).name, "tea");
     }
@@ -433,9 +411,9 @@ TEST_F(Document, ATerminationSignalSnoozesTheOpenEventAndSavesIt) {
     CAlarm& tea = AddAlarm("tea", "2024-05-06 09:00");
     WaitEnds();
     ASSERT_TRUE(tea.HasEventDlg());
-    ui.shown.clear();
+    prompter.shown.clear();
     EXPECT_TRUE(doc.QueryEndSession(false));
-    EXPECT_TRUE(ui.shown.empty()); // no message, no question
+    EXPECT_TRUE(prompter.shown.empty()); // no message, no question
     EXPECT_FALSE(tea.HasEventDlg());
     EXPECT_FALSE(doc.IsModified());
 
@@ -443,7 +421,8 @@ TEST_F(Document, ATerminationSignalSnoozesTheOpenEventAndSavesIt) {
     FakeUi otherUi;
     RecordingEventTimer otherTimer;
     FakeWindows otherWindows;
-    CAlarmDoc reread{otherUi, otherTimer, otherWindows};
+    RecordingPrompter otherPrompter;
+    CAlarmDoc reread{otherUi, otherPrompter, otherTimer, otherWindows};
     ASSERT_TRUE(reread.OpenDocument(doc.GetPathName()));
     ASSERT_EQ(reread.GetCount(), 1u);
     EXPECT_TRUE(reread.GetAlarm(0).chronos.IsSnoozing());
@@ -454,9 +433,9 @@ TEST_F(Document, ATerminationSignalSnoozesTheOpenEventAndSavesIt) {
     doc.SetWriter([](const AlarmList&, const std::string&) -> CAlarmDoc::WriteResult {
         return {std::make_error_code(std::errc::read_only_file_system), "read-only"};
     });
-    ui.shown.clear();
+    prompter.shown.clear();
     EXPECT_TRUE(doc.QueryEndSession(false));
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -476,16 +455,16 @@ TEST_F(Document, SavingAFileThatIsALinkKeepsTheLink) {
 TEST_F(Document, ANewDocumentIsSavedInTheDocumentsFolder) {
     doc.SetPathName("");
     ui.documents = dir.string();
-    ui.savePath.reset();
+    prompter.savePath.reset();
     AddAlarm("tea", "2024-05-06 09:00");
     EXPECT_EQ(doc.GetPathName(), (dir / "MyAlarms.alarm").string());
     EXPECT_TRUE(fs::exists(dir / "MyAlarms.alarm"));
 
     // A second new document finds that file there: the user is asked for a name.
-    CAlarmDoc second(ui, timer, windows);
+    CAlarmDoc second(ui, prompter, timer, windows);
     auto a = std::make_unique<CAlarm>();
     second.Add(std::move(a));
-    EXPECT_EQ(ui.proposals, std::vector<std::string>{"MyAlarms.alarm"});
+    EXPECT_EQ(prompter.proposals, std::vector<std::string>{"MyAlarms.alarm"});
     EXPECT_TRUE(second.IsModified()); // the user cancelled
 }
 
@@ -506,7 +485,7 @@ TEST_F(Document, DeletingTheOnlyAlarmOfAnUnsavedDocument) {
 TEST_F(Document, OpeningFiles) {
     // Missing.
     EXPECT_FALSE(doc.OpenDocument((dir / "missing.alarm").string()));
-    EXPECT_EQ(ui.shown.back().stringId, 1415);
+    EXPECT_EQ(prompter.shown.back().stringId, 1415);
     EXPECT_FALSE(doc.OpenFoundDamage());
 
     // Rejected: reported, the document is emptied, the file stays as it was.
@@ -514,7 +493,7 @@ TEST_F(Document, OpeningFiles) {
     std::ofstream(bad) << "<document_belvane version=\"99\"/>";
     AddAlarm("tea", "2024-05-06 09:00");
     EXPECT_FALSE(doc.OpenDocument(bad.string()));
-    EXPECT_EQ(ui.shown.back().text, bad.string() + " contains an incorrect schema.");
+    EXPECT_EQ(prompter.shown.back().text, bad.string() + " contains an incorrect schema.");
     EXPECT_EQ(doc.GetCount(), 0u);
     EXPECT_EQ(Contents(bad), "<document_belvane version=\"99\"/>");
     EXPECT_TRUE(doc.OpenFoundDamage()); // at start-up the program ends
@@ -523,7 +502,7 @@ TEST_F(Document, OpeningFiles) {
     const fs::path fifo = dir / "fifo.alarm";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(doc.OpenDocument(fifo.string()));
-    EXPECT_EQ(ui.shown.back().text, "The file " + fifo.string() + " cannot be read (not a regular file).");
+    EXPECT_EQ(prompter.shown.back().text, "The file " + fifo.string() + " cannot be read (not a regular file).");
     EXPECT_FALSE(doc.OpenFoundDamage());
 
     // A good file.
@@ -543,15 +522,15 @@ TEST_F(Document, OpeningAnOlderFileConvertsIt) {
     const fs::path old = dir / "Old.ALM";
     WriteOlderFile(old);
     EXPECT_TRUE(doc.OpenDocument(old.string()));
-    EXPECT_EQ(ui.shown.back().stringId, 1414);
-    EXPECT_NE(ui.shown.back().text.find("Old.ALM.old"), std::string::npos);
+    EXPECT_EQ(prompter.shown.back().stringId, 1414);
+    EXPECT_NE(prompter.shown.back().text.find("Old.ALM.old"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "Old.ALM.old"));
     EXPECT_FALSE(fs::exists(old));
     EXPECT_EQ(doc.GetPathName(), (dir / "Old.alarm").string());
     EXPECT_TRUE(doc.IsModified());
     // No file has that name yet: the first save asks where, proposing it.
     doc.Modify();
-    EXPECT_EQ(ui.proposals, std::vector<std::string>{(dir / "Old.alarm").string()});
+    EXPECT_EQ(prompter.proposals, std::vector<std::string>{(dir / "Old.alarm").string()});
 }
 
 TEST_F(Document, ConvertingNeverWritesOverAnExistingAlarmFileUnasked) {
@@ -563,31 +542,31 @@ TEST_F(Document, ConvertingNeverWritesOverAnExistingAlarmFileUnasked) {
     EXPECT_EQ(doc.GetPathName(), existing.string());
 
     // The timer saves; the user cancels the question.
-    ui.savePath.reset();
+    prompter.savePath.reset();
     doc.Modify();
-    EXPECT_EQ(ui.proposals, std::vector<std::string>{existing.string()});
+    EXPECT_EQ(prompter.proposals, std::vector<std::string>{existing.string()});
     EXPECT_EQ(Contents(existing), "someone else's alarms");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.MustAskWhereToSave());
 
     // The user picks another name: saved there, and later saves go there unasked.
     const fs::path chosen = dir / "Converted.alarm";
-    ui.savePath = chosen.string();
+    prompter.savePath = chosen.string();
     doc.Modify();
     EXPECT_EQ(Contents(existing), "someone else's alarms");
     EXPECT_TRUE(fs::exists(chosen));
     EXPECT_EQ(doc.GetPathName(), chosen.string());
     EXPECT_FALSE(doc.MustAskWhereToSave());
-    ui.proposals.clear();
+    prompter.proposals.clear();
     doc.Modify();
-    EXPECT_TRUE(ui.proposals.empty());
+    EXPECT_TRUE(prompter.proposals.empty());
 }
 
 TEST_F(Document, OpeningAnEmptyPathDoesNothing) {
     AddAlarm("tea", "2024-05-06 09:00");
-    ui.shown.clear();
+    prompter.shown.clear();
     EXPECT_FALSE(doc.OpenDocument("")); // the user cancelled the browse
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(doc.GetCount(), 1u);
 }
 
@@ -597,11 +576,11 @@ TEST_F(Document, AnOlderFileThatCannotBeReadIsReportedAndTheDocumentKept) {
     // Not even root can read a folder as a file.
     const fs::path folder = dir / "Folder.alm";
     fs::create_directories(folder);
-    ui.shown.clear();
+    prompter.shown.clear();
     EXPECT_FALSE(doc.OpenDocument(folder.string()));
-    ASSERT_EQ(ui.shown.size(), 1u); // no "will now convert" first
-    EXPECT_EQ(ui.shown[0].stringId, Strings::kCannotReadFile);
-    EXPECT_EQ(ui.shown[0].text, "The file " + folder.string() + " cannot be read (not a regular file).");
+    ASSERT_EQ(prompter.shown.size(), 1u); // no "will now convert" first
+    EXPECT_EQ(prompter.shown[0].stringId, Strings::kCannotReadFile);
+    EXPECT_EQ(prompter.shown[0].text, "The file " + folder.string() + " cannot be read (not a regular file).");
     EXPECT_EQ(doc.GetCount(), 1u);
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_TRUE(fs::is_directory(folder));
@@ -613,8 +592,8 @@ TEST_F(Document, AnOlderFileWithoutReadPermissionIsReported) {
     WriteOlderFile(locked);
     fs::permissions(locked, fs::perms::none);
     EXPECT_FALSE(doc.OpenDocument(locked.string()));
-    ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().text, "The file " + locked.string() + " cannot be read (Permission denied).");
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, "The file " + locked.string() + " cannot be read (Permission denied).");
     EXPECT_TRUE(fs::exists(locked));
 }
 
@@ -625,11 +604,11 @@ TEST_F(Document, ConvertingNeverReplacesAnEarlierBackup) {
     std::ofstream(dir / "Old.alm.old") << "first conversion";
     std::ofstream(dir / "Old.alm.old.1") << "second conversion";
     EXPECT_TRUE(doc.OpenDocument(old.string()));
-    ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().stringId, 1414);
-    EXPECT_NE(ui.shown.back().text.find("renamed to " + (dir / "Old.alm.old.2").string() + "."),
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().stringId, 1414);
+    EXPECT_NE(prompter.shown.back().text.find("renamed to " + (dir / "Old.alm.old.2").string() + "."),
               std::string::npos)
-        << ui.shown.back().text;
+        << prompter.shown.back().text;
     EXPECT_EQ(Contents(dir / "Old.alm.old"), "first conversion");
     EXPECT_EQ(Contents(dir / "Old.alm.old.1"), "second conversion");
     EXPECT_EQ(Contents(dir / "Old.alm.old.2"), converted);
@@ -642,14 +621,14 @@ TEST_F(Document, TheConversionNoticeNamesTheFileTheOldAlarmsAreIn) {
     const fs::path old = dir / "Old.alm";
     WriteOlderFile(old);
     const std::string converted = Contents(old);
-    ui.onShow = [&](const UserMessage& message) {
+    prompter.onShow = [&](const UserMessage& message) {
         if (message.stringId == 1414 && !fs::exists(dir / "Old.alm.old"))
             std::ofstream(dir / "Old.alm.old") << "made meanwhile";
     };
     EXPECT_TRUE(doc.OpenDocument(old.string()));
     EXPECT_FALSE(fs::exists(old));
     std::string named;
-    for (const UserMessage& m : ui.shown) {
+    for (const UserMessage& m : prompter.shown) {
         EXPECT_NE(m.stringId, Strings::kCannotRenameAlm);
         const std::string lead = "renamed to ";
         if (const auto at = m.text.rfind(lead); m.stringId == 1414 && at != std::string::npos)
@@ -671,11 +650,11 @@ TEST_F(Document, AFailedRenameOfTheOlderFileIsReportedAndTheFileKept) {
     ASSERT_TRUE(fs::exists(old));
     EXPECT_TRUE(doc.OpenDocument(old.string())); // the alarms are converted all the same
     EXPECT_TRUE(doc.IsModified());
-    ASSERT_FALSE(ui.shown.empty());
-    EXPECT_EQ(ui.shown.back().stringId, Strings::kCannotRenameAlm);
-    EXPECT_EQ(ui.shown.back().text.find("The .alm file could not be renamed to " + old.string() + ".old ("),
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().stringId, Strings::kCannotRenameAlm);
+    EXPECT_EQ(prompter.shown.back().text.find("The .alm file could not be renamed to " + old.string() + ".old ("),
               0u)
-        << ui.shown.back().text;
+        << prompter.shown.back().text;
     EXPECT_TRUE(fs::exists(old));
 }
 
@@ -684,7 +663,7 @@ TEST_F(Document, ConvertingAnOlderFileShowsTheValuesItReplaced) {
     fs::copy_file(fs::path(BELVANE_FUZZ_SEEDS) / "FuzzLegacyFile" / "time-window-not-valid.alm", old);
     EXPECT_TRUE(doc.OpenDocument(old.string()));
     std::vector<std::string> replaced;
-    for (const UserMessage& m : ui.shown)
+    for (const UserMessage& m : prompter.shown)
         if (m.stringId == Strings::kInvalidValueReplaced) replaced.push_back(m.text);
     EXPECT_EQ(replaced,
               (std::vector<std::string>{
@@ -697,29 +676,29 @@ TEST_F(Document, ConvertingAnOlderFileShowsTheValuesItReplaced) {
 TEST_F(Document, ClosingAsksAboutSnoozingAlarms) {
     for (const char* name : {"a", "b", "c"})
         AddAlarm(name, "2024-05-06 09:00").chronos.SetSnoozeExpiration(DT("2024-05-06 08:30"));
-    ui.confirm = Answer::YesToAll;
+    prompter.confirm = Answer::YesToAll;
     EXPECT_TRUE(doc.CanClose());
-    EXPECT_EQ(ui.questions, 1);
-    ui.confirm = Answer::Yes;
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    prompter.confirm = Answer::Yes;
     EXPECT_TRUE(doc.CanClose());
-    EXPECT_EQ(ui.questions, 4);
-    ui.confirm = Answer::No;
+    EXPECT_EQ(prompter.questions.size(), 4u);
+    prompter.confirm = Answer::No;
     EXPECT_FALSE(doc.CanClose());
 
     // An open event window refuses before any later question.
     SetNow("2024-05-06 09:00");
     doc.GetAlarm(1).DoEvent(windows, [] {});
-    ui.questions = 0;
-    ui.confirm = Answer::Yes;
+    prompter.questions.clear();
+    prompter.confirm = Answer::Yes;
     EXPECT_FALSE(doc.CanClose());
-    EXPECT_EQ(ui.questions, 1);
-    EXPECT_EQ(ui.shown.back().stringId, 1501);
+    EXPECT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.shown.back().stringId, 1501);
 }
 
 TEST_F(Document, SessionEndSnoozesOpenWindowsAndSaves) {
-    CAlarmDoc snoozing(ui, timer, windows, {true, true, DocumentSettings::Snooze, 5000});
+    CAlarmDoc snoozing(ui, prompter, timer, windows, {true, true, DocumentSettings::Snooze, 5000});
     snoozing.SetPathName((dir / "session.alarm").string());
-    ui.savePath = snoozing.GetPathName();
+    prompter.savePath = snoozing.GetPathName();
     for (const char* name : {"a", "b"}) {
         auto a = std::make_unique<CAlarm>();
         a->name = name;
@@ -742,7 +721,7 @@ TEST_F(Document, SessionEndSnoozesOpenWindowsAndSaves) {
     CAlarm& c = AddAlarm("c", "2024-05-06 08:00");
     c.DoEvent(windows, [] {});
     EXPECT_FALSE(doc.QueryEndSession());
-    EXPECT_EQ(ui.shown.back().stringId, 1501);
+    EXPECT_EQ(prompter.shown.back().stringId, 1501);
 }
 
 } // namespace

@@ -117,8 +117,9 @@ protected:
     EventServices services;
     CEventDlgFactory windows{services};
     HeadlessDocumentUi ui;
+    Orrin::HeadlessPrompter prompter;
     RecordingEventTimer timer;
-    CAlarmDoc doc{ui, timer, windows};
+    CAlarmDoc doc{ui, prompter, timer, windows};
 };
 
 TEST_F(ApprovalProgram, AReceivedFileRunsNoCommandUntilApprovedAndAlwaysIsKeptInTheSettings) {

@@ -29,7 +29,9 @@ protected:
         : folder(temp.path().string()), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
           settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
           secrets(folder + "/password"), store(settings, secrets), recent(settings),
-          ui(prompter, store, recent, beep, shuttingDown), doc(ui, timer, windows) {
+          ui(store, recent, shuttingDown), doc(ui, prompter, timer, windows) {
+        prompter.yes = true;
+        prompter.saveChanges = Answer::No;
         doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
         frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
                                              settings, store, CMainFrame::AppCommands{}, &shuttingDown);
@@ -68,8 +70,7 @@ protected:
     Brask::FileSecretStore secrets;
     Brask::SettingsStore store;
     CRecentFileList recent;
-    ScriptedPrompter prompter;
-    bool beep = false;
+    RecordingPrompter prompter;
     bool shuttingDown = false;
     CDocumentUi ui;
     RecordingEventTimer timer;

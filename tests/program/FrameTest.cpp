@@ -222,9 +222,9 @@ TEST_F(FrameFixture, TheWebSiteThatDoesNotOpenIsMessage40005) {
     TestSupport::ScopedEnv env;
     env.Set("PATH", FakeHandler(temp.path() / "bin", 3).string());
     frame->OnCommand(Cmd::WebSite);
-    ASSERT_TRUE(RunUntil([&] { return !prompter.messages.empty(); }));
-    EXPECT_EQ(prompter.messages[0].stringId, 40005);
-    EXPECT_NE(prompter.messages[0].text.find("Unable to open the Web site"), std::string::npos);
+    ASSERT_TRUE(RunUntil([&] { return !prompter.shown.empty(); }));
+    EXPECT_EQ(prompter.shown[0].stringId, 40005);
+    EXPECT_NE(prompter.shown[0].text.find("Unable to open the Web site"), std::string::npos);
 }
 
 TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {

@@ -94,7 +94,7 @@ TEST_F(FrameViews, DeleteInTheMenuActsOnTheAlarmViewsSelection) {
     // The selection change refreshed the enabled states by itself.
     EXPECT_TRUE(frame->Action(Cmd::Delete)->isEnabled());
     frame->Action(Cmd::Delete)->trigger();
-    EXPECT_EQ(prompter.confirmations,
+    EXPECT_EQ(prompter.questions,
               (std::vector<std::string>{"Are you sure you want to delete the 'Tea' alarm?"}));
     EXPECT_EQ(Names(Alarms()), (std::vector<std::string>{"Stand-up"}));
     EXPECT_EQ(Names(Templates()), (std::vector<std::string>{"Reminder"}));
@@ -176,7 +176,7 @@ TEST_F(FrameViews, TheRemoveHintDeletesThroughTheListThatShowsTheAlarm) {
     frame->UpdatePanes(Hint::kRemove, tea);
     EXPECT_EQ(Names(Alarms()), (std::vector<std::string>{"Stand-up"}));
     EXPECT_EQ(doc.GetCount(), 2u);
-    EXPECT_TRUE(prompter.confirmations.empty());
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 TEST_F(FrameViews, DelayDoneChecksAndArmsTheTimerAgain) {

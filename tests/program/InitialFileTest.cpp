@@ -82,7 +82,8 @@ TEST(InitialFile, TheDecisionTable) {
         const std::string docs = docsFolder.path().string();
         const std::string found = (std::filesystem::path(docs) / "MyAlarms.alarm").string();
         if (c.myAlarmsExists) std::ofstream(found) << "<?xml version=\"1.0\"?>";
-        ScriptedPrompter prompter;
+        RecordingPrompter prompter;
+        prompter.yes = true;
         prompter.yesNoAnswers = c.answers;
         prompter.browseAnswer = c.browseChooses ? "/browsed/chosen.alarm" : "";
         CMyCommandLineInfo cmd;
@@ -100,7 +101,7 @@ TEST(InitialFile, TheDecisionTable) {
             EXPECT_EQ(cmd.m_strFileName, expected) << c.name;
         }
         EXPECT_EQ(static_cast<int>(prompter.asked.size()), c.asked130) << c.name;
-        EXPECT_EQ(prompter.browsed, c.browsed) << c.name;
+        EXPECT_EQ(static_cast<int>(prompter.browsePurposes.size()), c.browsed) << c.name;
         EXPECT_EQ(chosen, c.chosenByUser) << c.name;
         for (const Orrin::OpenPurpose purpose : prompter.browsePurposes)
             EXPECT_EQ(purpose, Orrin::OpenPurpose::StartUpFile) << c.name;

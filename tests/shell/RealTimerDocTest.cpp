@@ -98,9 +98,10 @@ protected:
     static std::int64_t SoonWholeSecond() { return (RealtimeMs() + 1200 + 999) / 1000; }
 
     HeadlessDocumentUi ui;
+    Orrin::HeadlessPrompter prompter;
     Brask::WallClockTimer timer;
     CountingWindows windows;
-    CAlarmDoc doc{ui, timer, windows};
+    CAlarmDoc doc{ui, prompter, timer, windows};
 };
 
 TEST_F(RealTimerDocument, AnEventFiresAfterExactlyOneRestartPass) {

@@ -123,13 +123,14 @@ TEST_F(ZoneFolder, AZoneChangeReArmsTheTimerForTheNewInstant) {
     const std::int64_t hourStart = now - now % 3600;
     const Platform::LocalFields today = Platform::ToLocal(now);
     HeadlessDocumentUi ui;
+    Orrin::HeadlessPrompter prompter;
     Brask::WallClockTimer timer;
     struct NoWindows final : IEventWindowFactory {
         std::unique_ptr<IEventWindow> CreateEventWindow(const EventWindowRequest&) override {
             return nullptr;
         }
     } windows;
-    CAlarmDoc doc(ui, timer, windows);
+    CAlarmDoc doc(ui, prompter, timer, windows);
     doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
     auto alarm = std::make_unique<CAlarm>();
     alarm->chronos.BeginChange();

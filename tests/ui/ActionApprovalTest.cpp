@@ -264,8 +264,10 @@ TEST_F(Approval_, AnOverlongOrMultiLineNameKeepsTheQuestionReadable) {
 
 TEST_F(Approval_, APastedAlarmAsksBeforeItRuns) {
     ViewUi ui;
+    RecordingPrompter prompter;
+    prompter.acceptProposal = true;
     RecordingEventTimer timer;
-    CAlarmDoc doc(ui, timer, *factory);
+    CAlarmDoc doc(ui, prompter, timer, *factory);
     doc.SetRetryWait({});
     const TestSupport::TempDir dir("belvane-approvals");
     doc.SetPathName((dir / "mine.alarm").string());
@@ -273,7 +275,7 @@ TEST_F(Approval_, APastedAlarmAsksBeforeItRuns) {
     QSettings settings(QString::fromStdString((dir / "settings.ini").string()), QSettings::IniFormat);
     ViewServices services;
     services.doc = &doc;
-    services.ui = &ui;
+    services.prompter = &prompter;
     services.settings = &settings;
     services.windows = factory.get();
     services.options = [] {

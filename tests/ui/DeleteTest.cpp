@@ -22,7 +22,7 @@ TEST_F(Delete, AsksForEachSelectedAlarm) {
     MakeViews();
     Select(*alarms, {0, 1, 2});
     alarms->ExecuteCommand(Cmd::Delete);
-    EXPECT_EQ(ui.questions, (std::vector<std::string>{"Are you sure you want to delete the 'a' alarm?",
+    EXPECT_EQ(prompter.questions, (std::vector<std::string>{"Are you sure you want to delete the 'a' alarm?",
                                                       "Are you sure you want to delete the 'b' alarm?",
                                                       "Are you sure you want to delete the 'c' alarm?"}));
     EXPECT_EQ(doc.GetCount(), 0u);
@@ -33,9 +33,9 @@ TEST_F(Delete, YesToAllOnTheFirstDeletesAllThree) {
     AddThree();
     MakeViews();
     Select(*alarms, {0, 1, 2});
-    ui.answers = {Answer::YesToAll};
+    prompter.answers = {Answer::YesToAll};
     alarms->ExecuteCommand(Cmd::Delete);
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(doc.GetCount(), 0u);
 }
 
@@ -43,9 +43,9 @@ TEST_F(Delete, CancelOnTheSecondKeepsTheSecondAndThird) {
     AddThree();
     MakeViews();
     Select(*alarms, {0, 1, 2});
-    ui.answers = {Answer::Yes, Answer::Cancel};
+    prompter.answers = {Answer::Yes, Answer::Cancel};
     alarms->ExecuteCommand(Cmd::Delete);
-    EXPECT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions.size(), 2u);
     EXPECT_EQ(Names(*alarms), (Names_{"b", "c"}));
     EXPECT_EQ(doc.GetCount(), 2u);
 }
@@ -54,7 +54,7 @@ TEST_F(Delete, NoKeepsOnlyThatAlarm) {
     AddThree();
     MakeViews();
     Select(*alarms, {0, 1, 2});
-    ui.answers = {Answer::Yes, Answer::No, Answer::Yes};
+    prompter.answers = {Answer::Yes, Answer::No, Answer::Yes};
     alarms->ExecuteCommand(Cmd::Delete);
     EXPECT_EQ(Names(*alarms), Names_{"b"});
 }
@@ -66,16 +66,16 @@ TEST_F(Delete, ASnoozingAlarmIsConfirmedEvenWithConfirmDeletesOff) {
     options.confirmIfSnoozing = true;
     MakeViews();
     Select(*alarms, {0, 1});
-    ui.answers = {Answer::No};
+    prompter.answers = {Answer::No};
     alarms->ExecuteCommand(Cmd::Delete);
-    EXPECT_EQ(ui.questions,
+    EXPECT_EQ(prompter.questions,
               std::vector<std::string>{"The 'b' alarm is snoozing. Do you still want to delete it?"});
     EXPECT_EQ(Names(*alarms), (Names_{"b", "c"}));
 
     options.confirmIfSnoozing = false;
     Select(*alarms, {0});
     alarms->ExecuteCommand(Cmd::Delete);
-    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions.size(), 1u);
     EXPECT_EQ(Names(*alarms), Names_{"c"});
 }
 
@@ -87,11 +87,11 @@ TEST_F(Delete, AnAlarmShowingItsEventIsKept) {
     alarms->ExecuteCommand(Cmd::Delete);
     EXPECT_EQ(Names(*alarms), Names_{"b"});
     EXPECT_EQ(MessageIds(), std::vector<int>{1510});
-    EXPECT_EQ(ui.shown[0].text,
+    EXPECT_EQ(prompter.shown[0].text,
               "Unable to delete the 'b' alarm because it is displaying an event. Dismiss the "
               "event window by clicking the Snooze or Off button. You can then try to delete "
               "it again.");
-    EXPECT_EQ(ui.questions.size(), 2u); // only for a and c
+    EXPECT_EQ(prompter.questions.size(), 2u); // only for a and c
 }
 
 TEST_F(Delete, TheRowAtTheFocusedPlaceIsSelectedAfterwards) {
@@ -114,7 +114,7 @@ TEST_F(Delete, CutCopiesAndDeletesWithoutAsking) {
     MakeViews();
     Select(*alarms, {0, 2});
     alarms->ExecuteCommand(Cmd::Cut);
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(Names(*alarms), Names_{"b"});
     const QString text = QGuiApplication::clipboard()->mimeData()->text();
     EXPECT_TRUE(text.contains("<name><![CDATA[a]]></name>")) << text.toStdString();
@@ -129,7 +129,7 @@ TEST_F(Delete, TheDocumentsRemoveHintDeletesWithoutAsking) {
     MakeViews(); // the first update starts the timer, which removes it
     EXPECT_EQ(Names(*alarms), (Names_{"a", "b", "c"}));
     EXPECT_EQ(doc.GetCount(), 3u);
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(Find, FindNextWrapsRoundTheList) {
     }
     EXPECT_EQ(found, (std::vector<int>{2, 3, 0, 2, 3}));
     EXPECT_EQ(alarms->List().SelectedRows(), QList<int>{3});
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(Find, MatchCaseAndDirection) {
@@ -59,7 +59,7 @@ TEST_F(Find, NothingFound) {
     alarms->SetFindState("coffee", false, true);
     EXPECT_FALSE(alarms->FindNext());
     EXPECT_EQ(MessageIds(), std::vector<int>{1450});
-    EXPECT_EQ(ui.shown[0].text, "Cannot find the specified text.");
+    EXPECT_EQ(prompter.shown[0].text, "Cannot find the specified text.");
 }
 
 TEST_F(Find, SeveralSelectedRowsLimitTheSearchAndStaySelected) {

@@ -105,19 +105,19 @@ TEST_F(Transfer_, BadAndMixedClipboardText) {
     std::size_t count = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ui.shown.clear();
+        prompter.shown.clear();
         SetClipboardText(c.text);
         EXPECT_TRUE(alarms->QueryCommand(Cmd::Paste).enabled);
         alarms->ExecuteCommand(Cmd::Paste);
         count += c.added;
         EXPECT_EQ(doc.GetCount(), count);
         EXPECT_EQ(MessageIds(), c.ids);
-        if (!ui.shown.empty()) {
-            EXPECT_EQ(ui.shown[0].text, c.firstText);
+        if (!prompter.shown.empty()) {
+            EXPECT_EQ(prompter.shown[0].text, c.firstText);
         }
     }
     EXPECT_EQ(doc.GetAlarm(count - 1).name, "Thé ☕");
-    EXPECT_EQ(ui.shown.size(), 0u);
+    EXPECT_EQ(prompter.shown.size(), 0u);
     EXPECT_EQ(Names(*alarms), (Names_{"also good", "good", "Thé ☕"}));
 }
 
@@ -184,7 +184,7 @@ TEST_F(Transfer_, DroppedFiles) {
     good.setText(QUrl::fromLocalFile(transfer).toString()); // as file managers add it
     EXPECT_TRUE(Drop(*alarms, good));
     EXPECT_EQ(doc.GetCount(), 1u);
-    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(prompter.shown.empty());
 
     QMimeData refused;
     refused.setUrls({QUrl::fromLocalFile(transfer), QUrl::fromLocalFile(whole)});
@@ -198,8 +198,8 @@ TEST_F(Transfer_, DroppedFiles) {
     QMimeData words;
     words.setText(QStringLiteral("Buy milk"));
     EXPECT_FALSE(Drop(*alarms, words));
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].text, "The dropped text holds no alarms.");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The dropped text holds no alarms.");
 }
 
 TEST_F(Transfer_, AMovingDragDeletesTheDraggedAlarmsWithoutAsking) {
@@ -214,7 +214,7 @@ TEST_F(Transfer_, AMovingDragDeletesTheDraggedAlarmsWithoutAsking) {
     EXPECT_EQ(doc.GetCount(), 5u);
     // ... and the drag ends as a move.
     alarms->FinishDrag(CTransfer::ResultOf(Qt::MoveAction), dragged);
-    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(doc.GetCount(), 3u);
     EXPECT_EQ(Names(*alarms), (Names_{"a", "b", "c"})); // the dropped copies
 

@@ -13,22 +13,15 @@ void ViewUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) {
         view->OnUpdate(hint, alarm);
 }
 
-Answer ViewUi::ConfirmForEach(const std::string& text, bool) {
-    questions.push_back(text);
-    if (answers.empty()) return Answer::Yes;
-    const Answer answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-ViewTest::ViewTest() : settings(OpenSettings()), doc(ui, timer, windows) {
+ViewTest::ViewTest() : settings(OpenSettings()), doc(ui, prompter, timer, windows) {
     SetNow("2024-05-06 08:00");
     options.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     ui.documents = tempDir.path().string();
+    prompter.acceptProposal = true;
     doc.SetRetryWait({});
     doc.SetPathName(FilePath("test.alarm").toStdString());
     services.doc = &doc;
-    services.ui = &ui;
+    services.prompter = &prompter;
     services.settings = settings.get();
     services.windows = &windows;
     services.options = [this] { return options; };
@@ -112,7 +105,7 @@ QString ViewTest::Text(const CViewAlarmsBase& view, int row, int column) {
 
 std::vector<int> ViewTest::MessageIds() const {
     std::vector<int> ids;
-    for (const auto& m : ui.shown)
+    for (const auto& m : prompter.shown)
         ids.push_back(m.stringId);
     return ids;
 }

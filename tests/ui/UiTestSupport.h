@@ -13,24 +13,17 @@
 
 #include <QSettings>
 
-#include <deque>
 #include <memory>
 
-// Forwards the document's hints to the views and records what the user is shown and asked.
+// Forwards the document's hints to the views.
 class ViewUi final : public HeadlessDocumentUi {
 public:
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
-    void ShowMessage(const UserMessage& message) override { shown.push_back(message); }
-    Answer ConfirmForEach(const std::string& text, bool) override;
-    std::optional<std::string> AskSavePath(const std::string& proposed) override { return proposed; }
     std::string DocumentsFolder() override { return documents; }
     bool HasMainWindow() override { return true; }
 
     std::vector<CViewAlarmsBase*> views;
     std::vector<int> hints;
-    std::vector<UserMessage> shown;
-    std::vector<std::string> questions;
-    std::deque<Answer> answers; // Yes when empty
     std::string documents;
 };
 
@@ -57,6 +50,7 @@ protected:
     TestSupport::TempDir tempDir{"belvane-ui"};
     std::unique_ptr<QSettings> settings;
     ViewUi ui;
+    RecordingPrompter prompter; // Save As at the proposed path
     RecordingEventTimer timer;
     FakeWindows windows;
     CAlarmDoc doc;

@@ -1,12 +1,14 @@
 #pragma once
 // Every question and message box of the program goes through this interface:
-// the program shows real dialogs (QtPrompter), tests answer in advance.
+// the document, the views and the shell ask through it; the program shows real
+// dialogs (QtPrompter), belvane-cli answers nothing, tests answer in advance.
 
-#include "DocumentUi.h"
 #include "UserMessages.h"
 
 #include <optional>
 #include <string>
+
+enum class Answer { Yes, YesToAll, No, Cancel };
 
 namespace Orrin {
 
@@ -29,6 +31,29 @@ public:
     virtual std::optional<std::string> AskSavePath(const std::string& proposed) = 0;
     // The file chooser for opening an existing file; empty when cancelled.
     virtual std::string AskOpenPath(const std::string& startPath, OpenPurpose purpose) = 0;
+};
+
+// Nobody to ask: nothing is shown, every question is answered No or Cancel.
+class HeadlessPrompter final : public IPrompter {
+public:
+    void Message(const UserMessage&, bool) override {}
+    bool AskYesNo(int, const std::string&, bool) override { return false; }
+    Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
+    Answer AskSaveChanges(const std::string&) override { return Answer::Cancel; }
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+    std::string AskOpenPath(const std::string&, OpenPurpose) override { return {}; }
+};
+
+// The readers' messages as message boxes, with or without the sound as the
+// user's setting says at the moment each is shown.
+class PrompterMessages final : public IMessageSink {
+public:
+    PrompterMessages(IPrompter& prompter, const bool& beep) : m_prompter(prompter), m_beep(beep) {}
+    void Show(const UserMessage& message) override { m_prompter.Message(message, m_beep); }
+
+private:
+    IPrompter& m_prompter;
+    const bool& m_beep;
 };
 
 } // namespace Orrin
