@@ -18,9 +18,10 @@ void BM_StartDelayer(benchmark::State& state) {
     ManualClock clock(COleDateTime(2024, 5, 6, 8, 0, 0));
     ScopedClock scoped(clock);
     HeadlessDocumentUi ui;
+    Orrin::HeadlessPrompter prompter;
     RecordingEventTimer timer;
     NoWindows windows;
-    CAlarmDoc doc(ui, timer, windows);
+    CAlarmDoc doc(ui, prompter, timer, windows);
     AlarmList alarms = GenerateAlarms(static_cast<std::size_t>(state.range(0)));
     // Only future events, so that the check fires nothing and the document stays unmodified.
     clock.Set(COleDateTime(2024, 4, 1, 0, 0, 0));
