@@ -54,7 +54,6 @@ public:
     void Quit();
 
     // The capability keywords of the last EHLO reply, upper case ("STARTTLS", "AUTH LOGIN PLAIN").
-    const std::vector<std::string>& Capabilities() const { return m_capabilities; }
     bool IsEncrypted() const;
 
     // While set, every session's waits for the server end at once, with a

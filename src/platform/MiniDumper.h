@@ -16,8 +16,6 @@ public:
     // False, with no handler installed, when there is no private folder for
     // it; error receives the reason.
     [[nodiscard]] static bool Install(const std::string& baseName = "Alarm", std::string* error = nullptr);
-    // Where the report is written (empty before a successful Install).
-    static std::string DumpPath();
     // $XDG_RUNTIME_DIR/belvane, else $XDG_CACHE_HOME/belvane (or ~/.cache/belvane),
     // made with mode 0700 if missing. Empty when it cannot be made, or is a
     // link, not a folder or not the user's own; error receives the reason.

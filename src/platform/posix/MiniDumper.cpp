@@ -100,10 +100,6 @@ std::string MiniDumper::ReportFolder(std::string* error) {
     return "";
 }
 
-std::string MiniDumper::DumpPath() {
-    return g_path;
-}
-
 bool MiniDumper::Install(const std::string& baseName, std::string* error) {
     const std::string folder = ReportFolder(error);
     if (folder.empty()) return false;
