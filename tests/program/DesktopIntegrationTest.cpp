@@ -91,14 +91,18 @@ TEST_F(Desktop, TheAutostartEntryKeepsInStepWithTheSetting) {
 }
 
 // Only an installed program starts at login: a build in a folder others may
-// write to (here below /tmp) leaves the entry alone; a program on PATH is
+// write to leaves the entry alone; a program on PATH is
 // named by its name alone.
 TEST_F(Desktop, TheAutostartEntryNamesOnlyAnInstalledProgram) {
     const fs::path path = fs::path(root) / "config/autostart/belvane.desktop";
     ASSERT_TRUE(desktop.SyncAutostart(true));
     const std::string installed = Read(path);
+    // A build below a folder anyone may write to, as a shared temporary folder is.
+    const fs::path shared = fs::path(root) / "shared";
+    fs::create_directories(shared / "build");
+    fs::permissions(shared, fs::perms::all);
     Brask::DesktopIntegration build({fs::path(root) / "data", fs::path(root) / "config"},
-                                    "/tmp/belvane-build/build/belvane");
+                                    (shared / "build" / "belvane").string());
     EXPECT_TRUE(build.SyncAutostart(true));
     EXPECT_EQ(Read(path), installed);
     fs::remove(path);
