@@ -5,6 +5,8 @@
 #include "AlarmPropPage.h"
 #include "PropSheetServices.h"
 
+#include <QDate>
+
 #include <functional>
 #include <vector>
 
