@@ -1,8 +1,12 @@
 // belvane-cli: Belvane's alarm files and schedules on the command line.
 //
-//   belvane-cli check FILE
-//   belvane-cli list FILE [--templates]
-//   belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now "YYYY-MM-DD HH:MM:SS"] [--edit]
+//   belvane-cli check FILE [--json]
+//   belvane-cli list FILE [--templates] [--json]
+//   belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now "YYYY-MM-DD HH:MM:SS"] [--edit] [--json]
+//   belvane-cli next FILE [--now "YYYY-MM-DD HH:MM:SS"] [--json]
+//   belvane-cli add FILE --name NAME --at "YYYY-MM-DD HH:MM" [...]
+//   belvane-cli remove|skip|cancel-snooze FILE --alarm NAME [--index N]
+//   belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT
 //   belvane-cli convert FILE NEW.alarm
 //   belvane-cli simulate FILE --from "YYYY-MM-DD HH:MM:SS" --to "YYYY-MM-DD HH:MM:SS" [--answer off|snooze]
 //   belvane-cli preview [schedule options]
@@ -13,6 +17,7 @@
 
 #include "Cli.h"
 
+#include "AlarmEdits.h"
 #include "AlarmFile.h"
 #include "CAlarmDoc.h"
 #include "COleDateTime.h"
@@ -23,10 +28,17 @@
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 
+#include "LocalTime.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,10 +46,19 @@
 
 namespace {
 
+// Keys in the order written, so the output reads the same every time.
+using Json = nlohmann::ordered_json;
+
 constexpr const char* kUsage =
-    "usage: belvane-cli check FILE\n"
-    "       belvane-cli list FILE [--templates]\n"
-    "       belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--edit]\n"
+    "usage: belvane-cli check FILE [--json]\n"
+    "       belvane-cli list FILE [--templates] [--json]\n"
+    "       belvane-cli upcoming FILE [--alarm NAME] [--count N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--edit] [--json]\n"
+    "       belvane-cli next FILE [--now \"YYYY-MM-DD HH:MM:SS\"] [--json]\n"
+    "       belvane-cli add FILE --name NAME --at \"YYYY-MM-DD HH:MM\" [--every N UNIT]\n"
+    "                           [--times N | --until DATE | --forever] [--message TEXT]\n"
+    "                           [--beep [HZ MS] | --sound FILE | --silent] [--from-template NAME]\n"
+    "       belvane-cli remove|skip|cancel-snooze FILE --alarm NAME [--index N]\n"
+    "       belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT\n"
     "       belvane-cli convert FILE NEW.alarm\n"
     "       belvane-cli simulate FILE --from DATETIME --to DATETIME [--answer off|snooze]\n"
     "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
@@ -168,17 +189,78 @@ bool FindsNoEvent(const CAlarm& a) {
 }
 constexpr const char* kNoEventFound = "no event can be found (conflicting criteria)";
 
+// A date-time as ISO 8601 with the local offset at that moment ("2024-03-05T15:40:00+01:00").
+std::string IsoLocal(const COleDateTime& t) {
+    const CivilTime c = t.GetCivil();
+    const Platform::LocalFields fields{static_cast<int>(c.year), c.month, c.day, c.hour, c.minute, c.second};
+    // The offset is the wall-clock reading taken as UTC minus the instant it names.
+    const std::int64_t instant = Platform::FromLocal(fields, std::numeric_limits<std::int32_t>::min());
+    const std::int64_t asUtc = t.GetSerialSeconds() - 25569 * COleDateTime::kSecondsPerDay; // 1970-01-01
+    const std::int64_t offset = (asUtc - instant) / 60;
+    char zone[8];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', static_cast<int>(std::abs(offset) / 60),
+                  static_cast<int>(std::abs(offset) % 60));
+    std::string iso = t.ToIsoString(); // "YYYY-MM-DD HH:MM:SS"
+    iso[10] = 'T';
+    return iso + zone;
+}
+
+Json JsonTime(const COleDateTime& t) { return t.IsValid() ? Json(IsoLocal(t)) : Json(nullptr); }
+
+// The JSON form of one alarm, the same fields list shows and a few more.
+Json AlarmJson(const CAlarm& a) {
+    const Chronos& c = a.chronos;
+    const bool noEvent = FindsNoEvent(a);
+    Json events = Json::object();
+    switch (c.GetDurationType()) {
+    case DTDuration::Instances:
+        events = {{"kind", "times"}, {"left", c.GetNumber()}};
+        break;
+    case DTDuration::Until:
+        events = {{"kind", "until"}, {"until", c.GetUntil().ToIsoString().substr(0, 10)}};
+        break;
+    case DTDuration::Forever:
+        events = {{"kind", "forever"}};
+        break;
+    default:
+        events = {{"kind", "none"}};
+        break;
+    }
+    return {{"name", a.name},
+            {"template", a.is_template},
+            {"next", a.is_template || noEvent || !c.Repeats() ? Json(nullptr) : JsonTime(c.GetPostOffset())},
+            {"base", a.is_template ? Json(nullptr) : JsonTime(c.GetBase())},
+            {"snoozedUntil", c.IsSnoozing() ? JsonTime(c.GetSnoozeExpiration()) : Json(nullptr)},
+            {"repeat", {{"every", c.GetRepeat().magnitude}, {"unit", Interval::UnitName(c.GetRepeat().type)}}},
+            {"events", events},
+            {"message", a.message},
+            {"noEventFound", noEvent}};
+}
+
+void PrintJson(const Io& io, const Json& value) { io.out << value.dump(2) << "\n"; }
+
 int Check(const Io& io, const std::vector<std::string>& args) {
-    if (args.size() != 1) return UsageError(io, "check takes one FILE");
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--json", 0}}, options, files, problem)) return UsageError(io, problem);
+    if (files.size() != 1) return UsageError(io, "check takes one FILE");
     AlarmList alarms;
     RecordingMessageSink sink;
     std::string reason;
-    if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
-    for (const UserMessage& message : sink.messages)
-        io.out << args[0] << ": " << OneLine(message.text) << "\n";
+    if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    Json messages = Json::array();
+    Json noEvent = Json::array();
+    for (const UserMessage& message : sink.messages) messages.push_back(OneLine(message.text));
     for (const auto& a : alarms)
-        if (FindsNoEvent(*a))
-            io.out << args[0] << ": Alarm \"" << a->name << "\": " << kNoEventFound << ".\n";
+        if (FindsNoEvent(*a)) noEvent.push_back(a->name);
+    if (options.count("--json")) {
+        PrintJson(io, {{"file", files[0]}, {"messages", messages}, {"noEventFound", noEvent}});
+        return 0;
+    }
+    for (const auto& message : messages) io.out << files[0] << ": " << message.get<std::string>() << "\n";
+    for (const auto& name : noEvent)
+        io.out << files[0] << ": Alarm \"" << name.get<std::string>() << "\": " << kNoEventFound << ".\n";
     return 0;
 }
 
@@ -186,13 +268,21 @@ int List(const Io& io, const std::vector<std::string>& args) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
-    if (!ParseOptions(args, {{"--templates", 0}}, options, files, problem)) return UsageError(io, problem);
+    if (!ParseOptions(args, {{"--templates", 0}, {"--json", 0}}, options, files, problem))
+        return UsageError(io, problem);
     if (files.size() != 1) return UsageError(io, "list takes one FILE");
     const bool templates = options.count("--templates") > 0;
     AlarmList alarms;
     RecordingMessageSink sink;
     std::string reason;
     if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    if (options.count("--json")) {
+        Json list = Json::array();
+        for (const auto& a : alarms)
+            if (a->is_template == templates) list.push_back(AlarmJson(*a));
+        PrintJson(io, {{"file", files[0]}, {"alarms", list}});
+        return 0;
+    }
     for (const auto& a : alarms) {
         if (a->is_template != templates) continue;
         const Chronos& c = a->chronos;
@@ -209,16 +299,19 @@ int Upcoming(const Io& io, const std::vector<std::string>& args, FixedNowClock& 
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
     std::string problem;
-    if (!ParseOptions(args, {{"--alarm", 1}, {"--count", 1}, {"--now", 1}, {"--edit", 0}}, options, files,
-                      problem))
+    if (!ParseOptions(args, {{"--alarm", 1}, {"--count", 1}, {"--now", 1}, {"--edit", 0}, {"--json", 0}}, options,
+                      files, problem))
         return UsageError(io, problem);
     if (files.size() != 1) return UsageError(io, "upcoming takes one FILE");
     long long count = 10;
     if (!ReadNowAndCount(options, clock, count, problem)) return UsageError(io, problem);
+    const bool json = options.count("--json") > 0;
     AlarmList alarms;
     RecordingMessageSink sink;
     std::string reason;
     if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    Json events = Json::array();
+    Json noEvent = Json::array();
     for (const auto& a : alarms) {
         if (a->is_template || (options.count("--alarm") && a->name != options["--alarm"][0])) continue;
         Chronos& c = a->chronos;
@@ -227,12 +320,51 @@ int Upcoming(const Io& io, const std::vector<std::string>& args, FixedNowClock& 
             c.EndChange();
         }
         for (long long printed = 0; printed < count && c.HasScheduledEvent(); ++printed) {
-            io.out << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
+            if (json)
+                events.push_back({{"name", a->name}, {"time", IsoLocal(c.GetPostOffset())}});
+            else
+                io.out << a->name << "\t" << ListDateTime(c.GetPostOffset()) << "\n";
             c.NextInstance();
         }
         // Events left that no search can reach: say so, as list and check do,
         // rather than print nothing (or stop early without a word).
-        if (count > 0 && FindsNoEvent(*a)) io.out << a->name << "\t" << kNoEventFound << "\n";
+        if (count > 0 && FindsNoEvent(*a)) {
+            if (json)
+                noEvent.push_back(a->name);
+            else
+                io.out << a->name << "\t" << kNoEventFound << "\n";
+        }
+    }
+    if (json) PrintJson(io, {{"file", files[0]}, {"events", events}, {"noEventFound", noEvent}});
+    return 0;
+}
+
+// The next event of the whole file: a snoozed event or a regular one, whichever comes first.
+int Next(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    if (!ParseOptions(args, {{"--now", 1}, {"--json", 0}}, options, files, problem)) return UsageError(io, problem);
+    if (files.size() != 1) return UsageError(io, "next takes one FILE");
+    long long unused = 0;
+    if (!ReadNowAndCount(options, clock, unused, problem)) return UsageError(io, problem);
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
+    CAlarm* next = nullptr;
+    for (const auto& a : alarms) {
+        if (a->is_template || !a->GetNextEventTime().IsValid()) continue;
+        if (!next || a->IsEarlierThan(next)) next = a.get();
+    }
+    if (options.count("--json")) {
+        Json event = next ? Json{{"name", next->name},
+                                 {"time", IsoLocal(next->GetNextEventTime())},
+                                 {"snoozed", next->chronos.IsSnoozing()}}
+                          : Json(nullptr);
+        PrintJson(io, {{"file", files[0]}, {"next", event}});
+    } else if (next) {
+        io.out << next->name << "\t" << ListDateTime(next->GetNextEventTime()) << "\n";
     }
     return 0;
 }
@@ -316,6 +448,189 @@ int Simulate(const Io& io, const std::vector<std::string>& args, FixedNowClock& 
         restartForClosedWindows();
     }
     return 0;
+}
+
+// A document edited by a script has nobody to ask: its messages are kept for
+// the one line the command prints, and every question is answered No.
+class ScriptPrompter final : public Orrin::IPrompter {
+public:
+    void Message(const UserMessage& message, bool) override { messages.push_back(OneLine(message.text)); }
+    bool AskYesNo(int, const std::string& text, bool) override {
+        messages.push_back(OneLine(text));
+        return false;
+    }
+    Answer ConfirmForEach(const std::string&, bool) override { return Answer::Cancel; }
+    Answer AskSaveChanges(const std::string&) override { return Answer::Cancel; }
+    std::optional<std::string> AskSavePath(const std::string&) override { return std::nullopt; }
+    std::string AskOpenPath(const std::string&, Orrin::OpenPurpose) override { return {}; }
+    std::string Joined() const {
+        std::string all;
+        for (const std::string& m : messages) all += (all.empty() ? "" : " ") + m;
+        return all;
+    }
+    std::vector<std::string> messages;
+};
+
+using EditRun = std::function<AlarmEdits::Outcome(CAlarmDoc&)>;
+
+// Reads --alarm NAME [--index N].
+bool ReadAlarmRef(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::AlarmRef& ref,
+                  std::string& problem) {
+    if (!options.count("--alarm")) {
+        problem = "--alarm NAME is missing";
+        return false;
+    }
+    ref.name = options["--alarm"][0];
+    if (options.count("--index")) {
+        long long index = 0;
+        if (!ParseInt(options["--index"][0], index) || index < 1 || index > 1000000) {
+            problem = "--index takes a whole number from 1";
+            return false;
+        }
+        ref.index = static_cast<int>(index);
+    }
+    return true;
+}
+
+// --beep takes its frequency and length only when both follow it as numbers.
+std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmEdits::NewAlarm& spec) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--beep") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        spec.sound = AlarmEdits::NewAlarm::Sound::Beep;
+        long long hz = 0;
+        long long ms = 0;
+        if (i + 2 < args.size() && ParseInt(args[i + 1], hz) && ParseInt(args[i + 2], ms)) {
+            spec.beepHz = static_cast<std::uint32_t>(hz < 0 ? 0 : hz);
+            spec.beepMs = static_cast<std::uint32_t>(ms < 0 ? 0 : ms);
+            i += 2;
+        }
+        rest.push_back("--beep");
+    }
+    return rest;
+}
+
+// What add was told, checked; false with the problem on a usage error.
+bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& spec,
+                  std::string& problem) {
+    using Spec = AlarmEdits::NewAlarm;
+    if (!options.count("--name") || !options.count("--at")) {
+        problem = "add needs --name NAME and --at \"YYYY-MM-DD HH:MM\"";
+        return false;
+    }
+    spec.name = options["--name"][0];
+    spec.at = COleDateTime::ParseIso(options["--at"][0]);
+    if (!spec.at.IsValid()) {
+        problem = "--at takes \"YYYY-MM-DD HH:MM\"";
+        return false;
+    }
+    if (options.count("--every")) {
+        Interval every(Interval::Days, 1);
+        if (!ParseInterval(options["--every"][0], options["--every"][1], every) || every.magnitude < 1 ||
+            every.magnitude > 10000 || every.type == Interval::Workdays || every.type == Interval::NonWorkdays) {
+            problem = "--every takes 1 to 10000 and minutes, hours, days, weeks, months or years";
+            return false;
+        }
+        spec.every = every;
+    }
+    const int ends = static_cast<int>(options.count("--times") + options.count("--until") + options.count("--forever"));
+    if (ends > 1) {
+        problem = "give one of --times, --until and --forever";
+        return false;
+    }
+    if (options.count("--times")) {
+        long long n = 0;
+        if (!ParseInt(options["--times"][0], n) || n < 1 || n > 32000) {
+            problem = "--times takes 1 to 32000";
+            return false;
+        }
+        spec.duration = Spec::Duration::Times;
+        spec.times = static_cast<std::int32_t>(n);
+    } else if (options.count("--until")) {
+        spec.until = COleDateTime::ParseIso(options["--until"][0]);
+        if (!spec.until.IsValid()) {
+            problem = "--until takes \"YYYY-MM-DD\"";
+            return false;
+        }
+        spec.duration = Spec::Duration::Until;
+    } else if (options.count("--forever")) {
+        spec.duration = Spec::Duration::Forever;
+    }
+    if (options.count("--message")) spec.message = options["--message"][0];
+    const int sounds = static_cast<int>(options.count("--beep") + options.count("--sound") + options.count("--silent"));
+    if (sounds > 1) {
+        problem = "give one of --beep, --sound and --silent";
+        return false;
+    }
+    if (options.count("--sound")) {
+        spec.sound = Spec::Sound::File;
+        spec.soundFile = options["--sound"][0];
+    } else if (options.count("--silent")) {
+        spec.sound = Spec::Sound::Silent;
+    }
+    if (options.count("--from-template")) spec.fromTemplate = options["--from-template"][0];
+    return true;
+}
+
+// Opens the file as the program would, runs the edit and saves: the whole
+// file or, on any failure, nothing.
+int EditFile(const Io& io, const std::string& file, const EditRun& run) {
+    if (LegacyFile::IsLegacyPath(file))
+        return FileError(io, file, "an older .alm file is not changed; convert it with belvane-cli convert first");
+    const std::string problem = Platform::RegularFileProblem(file);
+    if (!problem.empty()) return FileError(io, file, problem);
+    HeadlessDocumentUi ui;
+    ScriptPrompter prompter;
+    RecordingEventTimer timer;
+    AnsweringWindows windows(false);
+    // Paused: no event goes off while a script edits the file.
+    CAlarmDoc doc(ui, prompter, timer, windows, {}, true);
+    if (!doc.OpenDocument(file)) return FileError(io, file, prompter.Joined());
+    const AlarmEdits::Outcome outcome = run(doc);
+    if (!outcome.ok) return FileError(io, file, outcome.error);
+    if (doc.IsModified() && !doc.OnSaveDocument(file)) return FileError(io, file, prompter.Joined());
+    return 0;
+}
+
+int Edit(const Io& io, const std::string& command, const std::vector<std::string>& args) {
+    std::map<std::string, std::vector<std::string>> options;
+    std::vector<std::string> files;
+    std::string problem;
+    AlarmEdits::NewAlarm spec;
+    EditRun run;
+    if (command == "add") {
+        const std::map<std::string, int> arity = {
+            {"--name", 1}, {"--at", 1},      {"--every", 2}, {"--times", 1},  {"--until", 1},         {"--forever", 0},
+            {"--message", 1}, {"--beep", 0}, {"--sound", 1}, {"--silent", 0}, {"--from-template", 1}};
+        if (!ParseOptions(ExpandBeep(args, spec), arity, options, files, problem) ||
+            !ReadNewAlarm(options, spec, problem))
+            return UsageError(io, problem);
+        run = [&spec](CAlarmDoc& doc) { return AlarmEdits::Add(doc, spec); };
+    } else {
+        std::map<std::string, int> arity = {{"--alarm", 1}, {"--index", 1}};
+        if (command == "snooze") arity["--for"] = 2;
+        AlarmEdits::AlarmRef ref;
+        if (!ParseOptions(args, arity, options, files, problem) || !ReadAlarmRef(options, ref, problem))
+            return UsageError(io, problem);
+        if (command == "snooze") {
+            Interval length(Interval::Minutes, 10);
+            if (!options.count("--for") || !ParseInterval(options["--for"][0], options["--for"][1], length) ||
+                length.magnitude < 1 || !length.IsFixedLength())
+                return UsageError(io, "snooze needs --for N minutes, hours, days or weeks");
+            run = [ref, length](CAlarmDoc& doc) { return AlarmEdits::Snooze(doc, ref, length); };
+        } else if (command == "remove") {
+            run = [ref](CAlarmDoc& doc) { return AlarmEdits::Remove(doc, ref); };
+        } else if (command == "skip") {
+            run = [ref](CAlarmDoc& doc) { return AlarmEdits::Skip(doc, ref); };
+        } else {
+            run = [ref](CAlarmDoc& doc) { return AlarmEdits::CancelSnooze(doc, ref); };
+        }
+    }
+    if (files.size() != 1) return UsageError(io, command + " takes one FILE");
+    return EditFile(io, files[0], run);
 }
 
 int Convert(const Io& io, const std::vector<std::string>& args) {
@@ -427,7 +742,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "check") return Check(io, rest);
     if (command == "list") return List(io, rest);
     if (command == "upcoming") return Upcoming(io, rest, clock);
+    if (command == "next") return Next(io, rest, clock);
     if (command == "convert") return Convert(io, rest);
+    if (command == "add" || command == "remove" || command == "snooze" || command == "skip" ||
+        command == "cancel-snooze")
+        return Edit(io, command, rest);
     if (command == "simulate") return Simulate(io, rest, clock);
     if (command == "preview") return Preview(io, rest, clock);
     return UsageError(io, "unknown command " + command);

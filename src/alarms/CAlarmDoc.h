@@ -51,6 +51,8 @@ public:
     // Alarms read elsewhere (the caller emptied the document first); nothing is marked or restarted.
     void AppendLoaded(AlarmList alarms);
     CAlarm* FindDefaultTemplate() const;
+    // Tells the views of a change made outside them (a script's edit).
+    void UpdateAllViews(int hint, CAlarm* alarm) { m_ui.UpdateAllViews(*this, hint, alarm); }
     void SetDefaultTemplate(CAlarm& alarm);
 
     // Files.

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "AlarmFile.h"
+#include "UserMessages.h"
+
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 
 namespace {
@@ -131,6 +136,130 @@ TEST_F(CliTest, ConvertNeverOverwritesAnExistingFile) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "belvane-cli: " + target + ": already exists; it is not overwritten\n");
     EXPECT_EQ(TestSupport::ReadFile(target), "mine");
+}
+
+// A file with a default template and two alarms of the same name, far enough
+// ahead that the real time of the run does not matter.
+constexpr const char* kScripted = R"(<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30" template="yes" default_template="yes"><name>Quiet</name><media type="none"/>
+<expiration magnitude="15" type="minutes"/></alarm>
+<alarm version="30"><name>Tea</name><chronos><event_datetime_base>1 June 2099 16:00</event_datetime_base>
+<repeat magnitude="1" type="days"/><duration type="forever"/></chronos></alarm>
+<alarm version="30"><name>Tea</name><chronos><event_datetime_base>2 June 2099 09:00</event_datetime_base>
+<duration type="instances" number="1"/></chronos></alarm>
+</alarms></document_belvane>
+)";
+
+class CliEditTest : public ::testing::Test {
+protected:
+    CliEditTest() { TestSupport::WriteFile(file, kScripted); }
+    AlarmList Read() const {
+        AlarmList alarms;
+        RecordingMessageSink sink;
+        EXPECT_TRUE(AlarmFile::ReadFromXML(alarms, file, sink));
+        return alarms;
+    }
+    TestSupport::TestHome home{"belvane-cli-edit"};
+    const std::string file = (home.path() / "s.alarm").string();
+};
+
+TEST_F(CliEditTest, AddMakesTheAlarmFromTheDefaultTemplateWithTheValuesGiven) {
+    const Outcome run = Cli({"add", file, "--name", "Stand up", "--at", "2099-06-01 10:30", "--every", "2", "hours",
+                             "--times", "3", "--message", "Stretch & walk <now>", "--beep", "440", "200"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const AlarmList alarms = Read();
+    ASSERT_EQ(alarms.size(), 4u);
+    const CAlarm& added = *alarms.back();
+    EXPECT_EQ(added.name, "Stand up");
+    EXPECT_FALSE(added.is_template);
+    EXPECT_EQ(added.message, "Stretch & walk <now>");
+    EXPECT_EQ(added.media.type, CAlarm::MediaBeep);
+    EXPECT_EQ(added.media.frequency_hz, 440u);
+    EXPECT_EQ(added.media.duration_ms, 200u);
+    EXPECT_EQ(added.expiration, Interval(Interval::Minutes, 15)); // from the template
+    EXPECT_EQ(added.chronos.GetPostOffset(), COleDateTime(2099, 6, 1, 10, 30, 0));
+    EXPECT_EQ(added.chronos.GetRepeat(), Interval(Interval::Hours, 2));
+    EXPECT_EQ(added.chronos.GetNumber(), 3);
+
+    const nlohmann::json listed = nlohmann::json::parse(Cli({"list", file, "--json"}).out);
+    ASSERT_EQ(listed["alarms"].size(), 3u);
+    const auto& last = listed["alarms"][2];
+    EXPECT_EQ(last["name"], "Stand up");
+    EXPECT_EQ(last["next"].get<std::string>().substr(0, 19), "2099-06-01T10:30:00");
+    EXPECT_EQ(last["events"], (nlohmann::json{{"kind", "times"}, {"left", 3}}));
+    EXPECT_EQ(last["repeat"], (nlohmann::json{{"every", 2}, {"unit", "hours"}}));
+}
+
+TEST_F(CliEditTest, EditsFindTheirAlarmByNameAndIndexAndChangeNothingWhenRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string error; // part of the one line on stderr
+    };
+    const std::vector<Case> refused = {
+        {{"skip", file, "--alarm", "Tea"}, 1, "2 alarms are named \"Tea\" (--index 1: next 2099-06-01 16:00, "
+                                              "--index 2: next 2099-06-02 09:00); say which with --index N"},
+        {{"remove", file, "--alarm", "Coffee"}, 1, "no alarm named \"Coffee\""},
+        {{"remove", file, "--alarm", "Quiet"}, 1, "no alarm named \"Quiet\""}, // a template is never meant
+        {{"skip", file, "--alarm", "Tea", "--index", "3"}, 1, "--index 3 is out of range"},
+        {{"cancel-snooze", file, "--alarm", "Tea", "--index", "1"}, 1, "\"Tea\" is not snoozing"},
+        {{"add", file, "--name", "Past", "--at", "2001-01-01 10:00"}, 1, "2001-01-01 10:00 has passed"},
+        {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--from-template", "Loud"}, 1,
+         "no template named \"Loud\""},
+        {{"add", file, "--name", "X"}, 2, "add needs --name NAME and --at"},
+        {{"add", file, "--name", "X", "--at", "tomorrow"}, 2, "--at takes"},
+        {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--times", "2", "--forever"}, 2, "give one of"},
+        {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--every", "1", "workdays"}, 2, "--every takes"},
+        {{"snooze", file, "--alarm", "Tea", "--for", "1", "months"}, 2, "snooze needs --for"},
+        {{"skip", file, "--alarm", "Tea", "--index", "0"}, 2, "--index takes"},
+        {{"skip", file}, 2, "--alarm NAME is missing"},
+    };
+    for (const Case& c : refused) {
+        const Outcome run = Cli(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args[0] << " " << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(TestSupport::ReadFile(file), kScripted) << c.error;
+    }
+
+    ASSERT_EQ(Cli({"skip", file, "--alarm", "Tea", "--index", "1"}).code, 0);
+    ASSERT_EQ(Cli({"snooze", file, "--alarm", "Tea", "--index", "2", "--for", "5", "minutes"}).code, 0);
+    AlarmList alarms = Read();
+    EXPECT_EQ(alarms[1]->chronos.GetPostOffset(), COleDateTime(2099, 6, 2, 16, 0, 0));
+    EXPECT_TRUE(alarms[2]->chronos.IsSnoozing());
+    const nlohmann::json next = nlohmann::json::parse(Cli({"next", file, "--json"}).out);
+    EXPECT_EQ(next["next"]["name"], "Tea");
+    EXPECT_EQ(next["next"]["snoozed"], true);
+
+    ASSERT_EQ(Cli({"cancel-snooze", file, "--alarm", "Tea", "--index", "2"}).code, 0);
+    ASSERT_EQ(Cli({"remove", file, "--alarm", "Tea", "--index", "1"}).code, 0);
+    alarms = Read();
+    ASSERT_EQ(alarms.size(), 2u);
+    EXPECT_FALSE(alarms[1]->chronos.IsSnoozing());
+    EXPECT_EQ(Cli({"next", file}).out, "Tea\t2099-06-02 09:00\n");
+}
+
+TEST_F(CliEditTest, AnOlderFileIsNotEdited) {
+    const std::string legacy = (home.path() / "old.alm").string();
+    TestSupport::WriteFile(legacy, "not even a real one");
+    const Outcome run = Cli({"skip", legacy, "--alarm", "Tea"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("convert it with belvane-cli convert first"), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(legacy), "not even a real one");
+}
+
+TEST_F(CliEditTest, JsonOfCheckAndUpcomingKeepsItsShape) {
+    nlohmann::json upcoming =
+        nlohmann::json::parse(Cli({"upcoming", file, "--json", "--count", "2", "--now", "2099-06-01 12:00:00"}).out);
+    ASSERT_EQ(upcoming["events"].size(), 3u);
+    EXPECT_EQ(upcoming["events"][1]["time"].get<std::string>().substr(0, 16), "2099-06-02T16:00");
+    // The local offset closes every time: "+HH:MM" or "-HH:MM".
+    const std::string time = upcoming["events"][0]["time"];
+    ASSERT_EQ(time.size(), 25u);
+    EXPECT_TRUE(time[19] == '+' || time[19] == '-');
+    const nlohmann::json check = nlohmann::json::parse(Cli({"check", file, "--json"}).out);
+    EXPECT_EQ(check, (nlohmann::json{{"file", file}, {"messages", nlohmann::json::array()},
+                                     {"noEventFound", nlohmann::json::array()}}));
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+#include "AlarmEdits.h"
+
+#include "CAlarmDoc.h"
+#include "DateOps.h"
+#include "MyLog.h"
+#include "Rtf.h"
+
+#include <sstream>
+
+namespace AlarmEdits {
+
+namespace {
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// The text a list shows for an alarm's next event.
+std::string WhenText(CAlarm& alarm) {
+    const COleDateTime next = alarm.GetNextEventTime();
+    return next.IsValid() ? next.ToIsoString().substr(0, 16) : "no event";
+}
+
+CAlarm* FindSource(const CAlarmDoc& doc, const NewAlarm& spec, std::string& error) {
+    if (!spec.fromTemplate) return doc.FindDefaultTemplate();
+    for (const auto& a : doc.GetAlarms())
+        if (a->is_template && a->name == *spec.fromTemplate) return a.get();
+    error = "no template named " + Quoted(*spec.fromTemplate);
+    return nullptr;
+}
+
+// The edit is done: the views show it, the timer rearms, the document is to be saved.
+void Changed(CAlarmDoc& doc, CAlarm* alarm) {
+    doc.SetModifiedFlag();
+    doc.UpdateAllViews(Hint::kRefresh, alarm);
+    doc.RestartDelayer();
+}
+
+} // namespace
+
+CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error) {
+    std::vector<CAlarm*> named;
+    for (const auto& a : doc.GetAlarms())
+        if (!a->is_template && a->name == ref.name) named.push_back(a.get());
+    if (named.empty()) {
+        error = "no alarm named " + Quoted(ref.name);
+        return nullptr;
+    }
+    if (ref.index) {
+        if (*ref.index < 1 || static_cast<std::size_t>(*ref.index) > named.size()) {
+            error = "--index " + std::to_string(*ref.index) + " is out of range: " + std::to_string(named.size()) +
+                    " alarm(s) are named " + Quoted(ref.name);
+            return nullptr;
+        }
+        return named[static_cast<std::size_t>(*ref.index - 1)];
+    }
+    if (named.size() == 1) return named.front();
+    std::ostringstream list;
+    list << named.size() << " alarms are named " << Quoted(ref.name) << " (";
+    for (std::size_t i = 0; i < named.size(); ++i)
+        list << (i ? ", " : "") << "--index " << i + 1 << ": next " << WhenText(*named[i]);
+    list << "); say which with --index N";
+    error = list.str();
+    return nullptr;
+}
+
+Outcome Add(CAlarmDoc& doc, const NewAlarm& spec) {
+    if (spec.name.empty()) return Outcome::Fail("an alarm needs a name");
+    if (!spec.at.IsValid() || !spec.at.IsInRange()) return Outcome::Fail("the event's date and time are not valid");
+    // An edit would move a past start to its next event; from a script it is a mistake.
+    if (spec.at < COleDateTime::GetCurrentTime())
+        return Outcome::Fail(spec.at.ToIsoString().substr(0, 16) + " has passed");
+    std::string error;
+    const CAlarm* source = FindSource(doc, spec, error);
+    if (!error.empty()) return Outcome::Fail(error);
+    auto alarm = source ? std::make_unique<CAlarm>(*source) : std::make_unique<CAlarm>();
+    alarm->is_template = false;
+    alarm->default_template = false;
+    alarm->name = spec.name;
+    if (spec.message) {
+        alarm->message = *spec.message;
+        alarm->message_rtf = PlainTextToRtf(*spec.message);
+    }
+    switch (spec.sound) {
+    case NewAlarm::Sound::FromSource:
+        break;
+    case NewAlarm::Sound::Beep:
+        alarm->media.type = CAlarm::MediaBeep;
+        if (spec.beepHz) alarm->media.frequency_hz = *spec.beepHz;
+        if (spec.beepMs) alarm->media.duration_ms = *spec.beepMs;
+        break;
+    case NewAlarm::Sound::File:
+        alarm->media.type = CAlarm::MediaFile;
+        alarm->media.file = spec.soundFile;
+        break;
+    case NewAlarm::Sound::Silent:
+        alarm->media.type = CAlarm::MediaNone;
+        break;
+    }
+
+    Chronos& c = alarm->chronos;
+    c.BeginChange();
+    c.SetBase(spec.at);
+    c.CancelSnooze();
+    if (spec.every) c.SetRepeat(*spec.every);
+    switch (spec.duration) {
+    case NewAlarm::Duration::FromSource:
+        // A repetition without an end goes on.
+        if (spec.every) c.SetForever();
+        else if (!source) c.SetInstances(1);
+        break;
+    case NewAlarm::Duration::Times:
+        c.SetInstances(spec.times);
+        break;
+    case NewAlarm::Duration::Until:
+        c.SetUntil(spec.until);
+        break;
+    case NewAlarm::Duration::Forever:
+        c.SetForever();
+        break;
+    }
+    c.EndChange();
+    if (c.Repeats() && !c.GetFoundEvent())
+        return Outcome::Fail("no event of " + Quoted(spec.name) +
+                             " can be found: its template's rules and the values given conflict");
+    if (!c.Repeats())
+        return Outcome::Fail(Quoted(spec.name) + " would have no event left after " +
+                             spec.at.ToIsoString().substr(0, 16));
+    Brask::LogPrintf("Script: adding alarm '%s', next event %s.", spec.name.c_str(),
+                     c.GetPostOffset().ToIsoString().c_str());
+    doc.Add(std::move(alarm)); // refreshes the views and rearms the timer
+    doc.SetModifiedFlag();
+    return {};
+}
+
+Outcome Remove(CAlarmDoc& doc, const AlarmRef& ref) {
+    std::string error;
+    CAlarm* alarm = Find(doc, ref, error);
+    if (!alarm) return Outcome::Fail(error);
+    if (alarm->HasEventDlg())
+        return Outcome::Fail("the event window of " + Quoted(ref.name) + " is open; close it first");
+    Brask::LogPrintf("Script: removing alarm '%s'.", alarm->name.c_str());
+    // Through the views' delete path, as the list's Delete goes.
+    doc.UpdateAllViews(Hint::kRemove, alarm);
+    doc.SetModifiedFlag();
+    doc.RestartDelayer();
+    return {};
+}
+
+Outcome Snooze(CAlarmDoc& doc, const AlarmRef& ref, const Interval& length) {
+    if (!length.IsFixedLength() || length.magnitude < 1)
+        return Outcome::Fail("a snooze lasts 1 or more minutes, hours, days or weeks");
+    std::string error;
+    CAlarm* alarm = Find(doc, ref, error);
+    if (!alarm) return Outcome::Fail(error);
+    Chronos& c = alarm->chronos;
+    const COleDateTime before = c.GetSnoozeExpiration();
+    c.Snooze(length);
+    if (!c.IsSnoozing()) {
+        // A snooze that would end after the next regular event is dropped; keep the old one.
+        c.SetSnoozeExpiration(before);
+        return Outcome::Fail("the snooze would end after the next event of " + Quoted(ref.name) + " (" +
+                             c.GetPostOffset().ToIsoString().substr(0, 16) + ")");
+    }
+    Brask::LogPrintf("Script: snoozing alarm '%s' until %s.", alarm->name.c_str(),
+                     c.GetSnoozeExpiration().ToIsoString().c_str());
+    Changed(doc, alarm);
+    return {};
+}
+
+Outcome Skip(CAlarmDoc& doc, const AlarmRef& ref) {
+    std::string error;
+    CAlarm* alarm = Find(doc, ref, error);
+    if (!alarm) return Outcome::Fail(error);
+    if (!alarm->chronos.HasScheduledEvent())
+        return Outcome::Fail(Quoted(ref.name) + " has no event to skip");
+    Brask::LogPrintf("Script: skipping the event of alarm '%s'.", alarm->name.c_str());
+    alarm->chronos.SkipEvent();
+    Changed(doc, alarm);
+    return {};
+}
+
+Outcome CancelSnooze(CAlarmDoc& doc, const AlarmRef& ref) {
+    std::string error;
+    CAlarm* alarm = Find(doc, ref, error);
+    if (!alarm) return Outcome::Fail(error);
+    if (!alarm->chronos.IsSnoozing()) return Outcome::Fail(Quoted(ref.name) + " is not snoozing");
+    Brask::LogPrintf("Script: cancelling the snooze of alarm '%s'.", alarm->name.c_str());
+    alarm->chronos.CancelSnooze();
+    Changed(doc, alarm);
+    return {};
+}
+
+} // namespace AlarmEdits
