@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtinyxml2-dev libical-dev
+  libtinyxml2-dev libical-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
