@@ -7,6 +7,7 @@
 //   belvane-cli add FILE --name NAME --at "YYYY-MM-DD HH:MM" [...]
 //   belvane-cli remove|skip|cancel-snooze FILE --alarm NAME [--index N]
 //   belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT
+//   belvane-cli pause | resume          (the alarms of every running Belvane)
 //   belvane-cli convert FILE NEW.alarm
 //   belvane-cli simulate FILE --from "YYYY-MM-DD HH:MM:SS" --to "YYYY-MM-DD HH:MM:SS" [--answer off|snooze]
 //   belvane-cli preview [schedule options]
@@ -19,16 +20,22 @@
 
 #include "AlarmEdits.h"
 #include "AlarmFile.h"
+#include "AlarmScript.h"
 #include "CAlarmDoc.h"
 #include "COleDateTime.h"
 #include "Chronos.h"
 #include "Clock.h"
 #include "FileAccess.h"
+#include "InstanceChannel.h"
 #include "LegacyFile.h"
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 
 #include "LocalTime.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +47,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +56,9 @@ namespace {
 
 // Keys in the order written, so the output reads the same every time.
 using Json = nlohmann::ordered_json;
+using AlarmScript::ParseInt;
+using AlarmScript::ParseInterval;
+using AlarmScript::ParseOptions;
 
 constexpr const char* kUsage =
     "usage: belvane-cli check FILE [--json]\n"
@@ -59,6 +70,7 @@ constexpr const char* kUsage =
     "                           [--beep [HZ MS] | --sound FILE | --silent] [--from-template NAME]\n"
     "       belvane-cli remove|skip|cancel-snooze FILE --alarm NAME [--index N]\n"
     "       belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT\n"
+    "       belvane-cli pause | resume\n"
     "       belvane-cli convert FILE NEW.alarm\n"
     "       belvane-cli simulate FILE --from DATETIME --to DATETIME [--answer off|snooze]\n"
     "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
@@ -80,47 +92,6 @@ int UsageError(const Io& io, const std::string& message) {
 int FileError(const Io& io, const std::string& file, const std::string& reason) {
     io.err << "belvane-cli: " << file << ": " << reason << "\n";
     return 1;
-}
-
-bool ParseInt(const std::string& text, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0';
-}
-
-bool ParseInterval(const std::string& count, const std::string& unit, Interval& out) {
-    long long n = 0;
-    if (!ParseInt(count, n) || n < -100000 || n > 100000) return false;
-    const Interval::EInterval type = Interval::UnitFromName(unit);
-    if (Interval::UnitName(type) != unit) return false; // an unknown word would read as minutes
-    out = Interval(type, static_cast<std::int32_t>(n));
-    return true;
-}
-
-// Splits "--name value..." options by their number of values; returns false and reports on a usage error.
-bool ParseOptions(const std::vector<std::string>& args, const std::map<std::string, int>& arity,
-                  std::map<std::string, std::vector<std::string>>& options,
-                  std::vector<std::string>& positional, std::string& problem) {
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i].rfind("--", 0) != 0) {
-            positional.push_back(args[i++]);
-            continue;
-        }
-        const auto it = arity.find(args[i]);
-        if (it == arity.end()) {
-            problem = "unknown option " + args[i];
-            return false;
-        }
-        const auto n = static_cast<std::size_t>(it->second);
-        if (i + n >= args.size() && n > 0) {
-            problem = args[i] + " needs " + std::to_string(n) + " value(s)";
-            return false;
-        }
-        options[args[i]] = std::vector<std::string>(args.begin() + static_cast<long>(i) + 1,
-                                                    args.begin() + static_cast<long>(i + 1 + n));
-        i += 1 + n;
-    }
-    return true;
 }
 
 // --now sets the clock; --count (default 10) the number of events.
@@ -471,113 +442,9 @@ public:
     std::vector<std::string> messages;
 };
 
-using EditRun = std::function<AlarmEdits::Outcome(CAlarmDoc&)>;
-
-// Reads --alarm NAME [--index N].
-bool ReadAlarmRef(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::AlarmRef& ref,
-                  std::string& problem) {
-    if (!options.count("--alarm")) {
-        problem = "--alarm NAME is missing";
-        return false;
-    }
-    ref.name = options["--alarm"][0];
-    if (options.count("--index")) {
-        long long index = 0;
-        if (!ParseInt(options["--index"][0], index) || index < 1 || index > 1000000) {
-            problem = "--index takes a whole number from 1";
-            return false;
-        }
-        ref.index = static_cast<int>(index);
-    }
-    return true;
-}
-
-// --beep takes its frequency and length only when both follow it as numbers.
-std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmEdits::NewAlarm& spec) {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--beep") {
-            rest.push_back(args[i]);
-            continue;
-        }
-        spec.sound = AlarmEdits::NewAlarm::Sound::Beep;
-        long long hz = 0;
-        long long ms = 0;
-        if (i + 2 < args.size() && ParseInt(args[i + 1], hz) && ParseInt(args[i + 2], ms)) {
-            spec.beepHz = static_cast<std::uint32_t>(hz < 0 ? 0 : hz);
-            spec.beepMs = static_cast<std::uint32_t>(ms < 0 ? 0 : ms);
-            i += 2;
-        }
-        rest.push_back("--beep");
-    }
-    return rest;
-}
-
-// What add was told, checked; false with the problem on a usage error.
-bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& spec,
-                  std::string& problem) {
-    using Spec = AlarmEdits::NewAlarm;
-    if (!options.count("--name") || !options.count("--at")) {
-        problem = "add needs --name NAME and --at \"YYYY-MM-DD HH:MM\"";
-        return false;
-    }
-    spec.name = options["--name"][0];
-    spec.at = COleDateTime::ParseIso(options["--at"][0]);
-    if (!spec.at.IsValid()) {
-        problem = "--at takes \"YYYY-MM-DD HH:MM\"";
-        return false;
-    }
-    if (options.count("--every")) {
-        Interval every(Interval::Days, 1);
-        if (!ParseInterval(options["--every"][0], options["--every"][1], every) || every.magnitude < 1 ||
-            every.magnitude > 10000 || every.type == Interval::Workdays || every.type == Interval::NonWorkdays) {
-            problem = "--every takes 1 to 10000 and minutes, hours, days, weeks, months or years";
-            return false;
-        }
-        spec.every = every;
-    }
-    const int ends = static_cast<int>(options.count("--times") + options.count("--until") + options.count("--forever"));
-    if (ends > 1) {
-        problem = "give one of --times, --until and --forever";
-        return false;
-    }
-    if (options.count("--times")) {
-        long long n = 0;
-        if (!ParseInt(options["--times"][0], n) || n < 1 || n > 32000) {
-            problem = "--times takes 1 to 32000";
-            return false;
-        }
-        spec.duration = Spec::Duration::Times;
-        spec.times = static_cast<std::int32_t>(n);
-    } else if (options.count("--until")) {
-        spec.until = COleDateTime::ParseIso(options["--until"][0]);
-        if (!spec.until.IsValid()) {
-            problem = "--until takes \"YYYY-MM-DD\"";
-            return false;
-        }
-        spec.duration = Spec::Duration::Until;
-    } else if (options.count("--forever")) {
-        spec.duration = Spec::Duration::Forever;
-    }
-    if (options.count("--message")) spec.message = options["--message"][0];
-    const int sounds = static_cast<int>(options.count("--beep") + options.count("--sound") + options.count("--silent"));
-    if (sounds > 1) {
-        problem = "give one of --beep, --sound and --silent";
-        return false;
-    }
-    if (options.count("--sound")) {
-        spec.sound = Spec::Sound::File;
-        spec.soundFile = options["--sound"][0];
-    } else if (options.count("--silent")) {
-        spec.sound = Spec::Sound::Silent;
-    }
-    if (options.count("--from-template")) spec.fromTemplate = options["--from-template"][0];
-    return true;
-}
-
 // Opens the file as the program would, runs the edit and saves: the whole
 // file or, on any failure, nothing.
-int EditFile(const Io& io, const std::string& file, const EditRun& run) {
+int EditFile(const Io& io, const std::string& file, const AlarmScript::Run& run) {
     if (LegacyFile::IsLegacyPath(file))
         return FileError(io, file, "an older .alm file is not changed; convert it with belvane-cli convert first");
     const std::string problem = Platform::RegularFileProblem(file);
@@ -595,42 +462,63 @@ int EditFile(const Io& io, const std::string& file, const EditRun& run) {
     return 0;
 }
 
-int Edit(const Io& io, const std::string& command, const std::vector<std::string>& args) {
-    std::map<std::string, std::vector<std::string>> options;
-    std::vector<std::string> files;
+// The reply of the running program that ran the request, as this tool's own output.
+int Replied(const Io& io, const Brask::ScriptReply& reply) {
+    io.out << reply.out;
+    io.err << reply.err;
+    return reply.code;
+}
+
+// How long an edit waits for a file that another belvane-cli is changing, or
+// for a program that has just claimed its file and does not listen yet.
+constexpr int kClaimWaitMs = 5000;
+constexpr int kClaimRetryMs = 10;
+
+// One writer at a time: when a running Belvane has the file open, the edit
+// goes to it and runs on its document; otherwise this tool claims the file
+// as the program does and edits it itself.
+int Edit(const Io& io, const std::vector<std::string>& args) {
+    AlarmScript::Edit edit;
     std::string problem;
-    AlarmEdits::NewAlarm spec;
-    EditRun run;
-    if (command == "add") {
-        const std::map<std::string, int> arity = {
-            {"--name", 1}, {"--at", 1},      {"--every", 2}, {"--times", 1},  {"--until", 1},         {"--forever", 0},
-            {"--message", 1}, {"--beep", 0}, {"--sound", 1}, {"--silent", 0}, {"--from-template", 1}};
-        if (!ParseOptions(ExpandBeep(args, spec), arity, options, files, problem) ||
-            !ReadNewAlarm(options, spec, problem))
-            return UsageError(io, problem);
-        run = [&spec](CAlarmDoc& doc) { return AlarmEdits::Add(doc, spec); };
-    } else {
-        std::map<std::string, int> arity = {{"--alarm", 1}, {"--index", 1}};
-        if (command == "snooze") arity["--for"] = 2;
-        AlarmEdits::AlarmRef ref;
-        if (!ParseOptions(args, arity, options, files, problem) || !ReadAlarmRef(options, ref, problem))
-            return UsageError(io, problem);
-        if (command == "snooze") {
-            Interval length(Interval::Minutes, 10);
-            if (!options.count("--for") || !ParseInterval(options["--for"][0], options["--for"][1], length) ||
-                length.magnitude < 1 || !length.IsFixedLength())
-                return UsageError(io, "snooze needs --for N minutes, hours, days or weeks");
-            run = [ref, length](CAlarmDoc& doc) { return AlarmEdits::Snooze(doc, ref, length); };
-        } else if (command == "remove") {
-            run = [ref](CAlarmDoc& doc) { return AlarmEdits::Remove(doc, ref); };
-        } else if (command == "skip") {
-            run = [ref](CAlarmDoc& doc) { return AlarmEdits::Skip(doc, ref); };
-        } else {
-            run = [ref](CAlarmDoc& doc) { return AlarmEdits::CancelSnooze(doc, ref); };
-        }
+    if (!AlarmScript::Parse(args, edit, problem)) return UsageError(io, problem);
+    // The socket needs an application object; a test may have made one already.
+    static int argc = 1;
+    static char name[] = "belvane-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+
+    Brask::ScriptRequest request{{"--cwd", std::filesystem::current_path().string()}};
+    request.args.insert(request.args.end(), args.begin(), args.end());
+    QDeadlineTimer deadline(kClaimWaitMs);
+    for (;;) {
+        Brask::FileClaim claim;
+        if (claim.Claim(edit.file) != Brask::FileClaim::Result::HeldElsewhere)
+            return EditFile(io, edit.file, edit.run); // the claim is held until the file is saved
+        const Brask::ScriptReplies sent = Brask::SendScript(request, false);
+        if (!sent.replies.empty()) return Replied(io, sent.replies.front());
+        if (sent.unanswered)
+            return FileError(io, edit.file, "Belvane has it open and did not answer in time; the change may have been made");
+        if (deadline.hasExpired())
+            return FileError(io, edit.file, "is open in another Belvane or belvane-cli that does not answer");
+        QThread::msleep(kClaimRetryMs);
     }
-    if (files.size() != 1) return UsageError(io, command + " takes one FILE");
-    return EditFile(io, files[0], run);
+}
+
+// pause and resume: every running Belvane.
+int PauseOrResume(const Io& io, const std::vector<std::string>& args) {
+    if (args.size() != 1) return UsageError(io, args[0] + " takes no arguments");
+    static int argc = 1;
+    static char name[] = "belvane-cli";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const Brask::ScriptReplies sent = Brask::SendScript({args}, true);
+    if (sent.replies.empty()) {
+        io.err << "belvane-cli: no running Belvane answered\n";
+        return 1;
+    }
+    return 0;
 }
 
 int Convert(const Io& io, const std::vector<std::string>& args) {
@@ -744,9 +632,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "upcoming") return Upcoming(io, rest, clock);
     if (command == "next") return Next(io, rest, clock);
     if (command == "convert") return Convert(io, rest);
-    if (command == "add" || command == "remove" || command == "snooze" || command == "skip" ||
-        command == "cancel-snooze")
-        return Edit(io, command, rest);
+    if (AlarmScript::IsEditCommand(command)) return Edit(io, args);
+    if (command == "pause" || command == "resume") return PauseOrResume(io, args);
     if (command == "simulate") return Simulate(io, rest, clock);
     if (command == "preview") return Preview(io, rest, clock);
     return UsageError(io, "unknown command " + command);

@@ -76,6 +76,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
         if (request.open && !ClaimOrHandOver(request.path)) return false;
         m_instances = new Brask::InstanceServer([this](const auto& r) { return DecideHandOver(r); },
                                                 [this](const auto& r) { PerformHandOver(r); }, this);
+        m_instances->SetScriptHandler([this](const auto& r) { return RunScript(r); });
         // Without it a second start opens a second program instead of handing over (Listen logged why).
         m_listening = m_instances->Listen();
     }

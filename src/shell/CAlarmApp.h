@@ -115,6 +115,8 @@ private:
     void OnFileSaveAs();
     bool DecideHandOver(const Brask::HandOverRequest& request);
     void PerformHandOver(const Brask::HandOverRequest& request);
+    // belvane-cli's request; nothing when this instance does not have its file.
+    std::optional<Brask::ScriptReply> RunScript(const Brask::ScriptRequest& request);
     // The lists show the new document and start its timer; an older file also brings its column layout.
     void AfterNewDocument(const std::string& openedPath = {});
 

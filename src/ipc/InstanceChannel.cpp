@@ -15,13 +15,15 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 namespace Brask {
 
 namespace {
 
-// A percent-encoded path may take three bytes for each of its (up to 4096).
-constexpr int kLineLimit = 16384;
+// A percent-encoded path may take three bytes for each of its (up to 4096);
+// a script's request carries an alarm's message too.
+constexpr int kLineLimit = 1 << 18;
 
 bool ReadLine(QLocalSocket& socket, std::string& line, int timeoutMs) {
     QElapsedTimer clock;
@@ -34,8 +36,38 @@ bool ReadLine(QLocalSocket& socket, std::string& line, int timeoutMs) {
     return true;
 }
 
-// Asks one instance; true when it answered "OK".
-bool Offer(const QString& socketPath, const std::string& line, int timeoutMs) {
+std::string Encoded(const std::string& text) {
+    return QByteArray::fromStdString(text).toPercentEncoding("/").toStdString();
+}
+
+std::string Decoded(const std::string& text) {
+    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
+}
+
+// A script's words start with "=", so that an empty one survives the trimming of the line.
+std::string Word(const std::string& text) { return "=" + Encoded(text); }
+bool Unword(const std::string& word, std::string& text) {
+    if (word.empty() || word[0] != '=') return false;
+    text = Decoded(word.substr(1));
+    return true;
+}
+
+// The words of a line, split at single blanks (every blank inside a word is encoded).
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t blank = line.find(' ', start);
+        words.push_back(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+    }
+    return words;
+}
+
+// Asks one instance; its answer, or nothing when it did not answer in time.
+// sent tells whether the line went out (the instance may then have acted on it).
+std::optional<std::string> Ask(const QString& socketPath, const std::string& line, int timeoutMs, bool* sent = nullptr) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -44,21 +76,33 @@ bool Offer(const QString& socketPath, const std::string& line, int timeoutMs) {
                       socketPath.toStdString().c_str());
             QFile::remove(socketPath);
         }
-        return false;
+        return std::nullopt;
     }
     socket.write(QByteArray::fromStdString(line + "\n"));
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    if (!socket.waitForBytesWritten(timeoutMs)) return std::nullopt;
+    if (sent) *sent = true;
     std::string answer;
-    const bool ok = ReadLine(socket, answer, timeoutMs) && answer == "OK";
+    const bool answered = ReadLine(socket, answer, timeoutMs);
     socket.disconnectFromServer();
-    return ok;
+    if (!answered) return std::nullopt;
+    return answer;
+}
+
+// The sockets of the other running instances, oldest first.
+QFileInfoList OtherInstances() {
+    const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
+    const QString folderPath = InstanceServer::Folder();
+    if (folderPath.isEmpty()) return {}; // never the current folder
+    QFileInfoList sockets =
+        QDir(folderPath).entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);
+    sockets.removeIf([&](const QFileInfo& socket) { return socket.fileName() == own; });
+    return sockets;
 }
 
 } // namespace
 
 std::string HandOverRequest::Line() const {
-    const std::string encoded = QByteArray::fromStdString(path).toPercentEncoding("/").toStdString();
-    return (pause ? "PAUSE " : "") + (open ? "OPEN " + encoded : std::string("SHOW"));
+    return (pause ? "PAUSE " : "") + (open ? "OPEN " + Encoded(path) : std::string("SHOW"));
 }
 
 bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
@@ -68,7 +112,7 @@ bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
     if (rest == "SHOW") {
         request = {};
     } else if (rest.rfind("OPEN /", 0) == 0 && rest.find_first_of(" \t\r\n", 5) == std::string::npos) {
-        request = {true, QByteArray::fromPercentEncoding(QByteArray::fromStdString(rest.substr(5))).toStdString()};
+        request = {true, Decoded(rest.substr(5))};
     } else {
         return false;
     }
@@ -129,6 +173,16 @@ void InstanceServer::OnNewConnection() {
                 return;
             }
             const std::string line = socket->readLine(kLineLimit).trimmed().toStdString();
+            ScriptRequest script;
+            if (ScriptRequest::Parse(line, script)) {
+                const std::optional<ScriptReply> reply = m_script ? m_script(script) : std::nullopt;
+                LogPrintf("Hand-over: belvane-cli asks \"%s\": %s", line.c_str(),
+                          reply ? ("exit code " + std::to_string(reply->code)).c_str() : "declined");
+                socket->write(QByteArray::fromStdString((reply ? reply->Line() : std::string("NO")) + "\n"));
+                socket->flush();
+                socket->disconnectFromServer();
+                return;
+            }
             HandOverRequest request;
             const bool taken = HandOverRequest::Parse(line, request) && m_decide(request);
             LogPrintf("Hand-over: another start asks \"%s\": %s", line.c_str(), taken ? "taken" : "declined");
@@ -181,17 +235,59 @@ void FileClaim::Release() {
 }
 
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
-    const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
-    const QString folderPath = InstanceServer::Folder();
-    if (folderPath.isEmpty()) return false; // never the current folder
-    QDir folder(folderPath);
-    const QFileInfoList sockets =
-        folder.entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& socket : sockets) {
-        if (socket.fileName() == own) continue;
-        if (Offer(socket.absoluteFilePath(), request.Line(), timeoutMs)) return true;
-    }
+    for (const QFileInfo& socket : OtherInstances())
+        if (Ask(socket.absoluteFilePath(), request.Line(), timeoutMs) == "OK") return true;
     return false;
+}
+
+ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs) {
+    ScriptReplies result;
+    for (const QFileInfo& socket : OtherInstances()) {
+        bool sent = false;
+        const std::optional<std::string> answer = Ask(socket.absoluteFilePath(), request.Line(), timeoutMs, &sent);
+        if (answer == "NO" || !sent) continue;
+        ScriptReply reply;
+        if (!answer || !ScriptReply::Parse(*answer, reply)) {
+            // It has the request and may have carried it out: asking another could do it twice.
+            LogPrintf("Hand-over: no answer to belvane-cli's request from %s", socket.filePath().toStdString().c_str());
+            result.unanswered = true;
+            if (!everyInstance) break;
+            continue;
+        }
+        result.replies.push_back(reply);
+        if (!everyInstance) break;
+    }
+    return result;
+}
+
+std::string ScriptRequest::Line() const {
+    std::string line = "SCRIPT";
+    for (const std::string& arg : args) line += " " + Word(arg);
+    return line;
+}
+
+bool ScriptRequest::Parse(const std::string& line, ScriptRequest& request) {
+    const std::vector<std::string> words = Words(line);
+    if (words.size() < 2 || words[0] != "SCRIPT") return false;
+    request.args.clear();
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (!Unword(words[i], request.args.emplace_back())) return false;
+    return true;
+}
+
+std::string ScriptReply::Line() const {
+    return "DONE " + std::to_string(code) + " " + Word(out) + " " + Word(err);
+}
+
+bool ScriptReply::Parse(const std::string& line, ScriptReply& reply) {
+    const std::vector<std::string> words = Words(line);
+    if (words.size() != 4 || words[0] != "DONE" || words[1].empty() ||
+        words[1].find_first_not_of("0123456789") != std::string::npos || words[1].size() > 3)
+        return false;
+    ScriptReply parsed{std::stoi(words[1]), {}, {}};
+    if (!Unword(words[2], parsed.out) || !Unword(words[3], parsed.err)) return false;
+    reply = parsed;
+    return true;
 }
 
 } // namespace Brask

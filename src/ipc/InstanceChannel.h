@@ -8,7 +8,10 @@
 // instance has open runs in an instance of its own.
 //
 // The protocol is one line each way: "OPEN <absolute path>" or "SHOW" (after
-// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO". The
+// "PAUSE " when the start asked to pause the alarms), then "OK" or "NO".
+// belvane-cli sends "SCRIPT <argument> ..." (its command line; the instance
+// that has the file runs it on its document) and gets "DONE <exit code>
+// <output> <errors>" or "NO". The
 // path is percent-encoded, so that every byte of it (blanks, line breaks,
 // bytes that are no UTF-8) arrives as it was. Every wait is bounded; a socket
 // nobody answers is left out, and one that refuses connections (its instance died) is removed.
@@ -25,7 +28,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QLocalServer;
 
@@ -39,6 +44,22 @@ struct HandOverRequest {
     static bool Parse(const std::string& line, HandOverRequest& request);
 };
 
+// A belvane-cli command for the instance that has its file open: the command and its arguments.
+struct ScriptRequest {
+    std::vector<std::string> args;
+    std::string Line() const;
+    static bool Parse(const std::string& line, ScriptRequest& request);
+};
+
+// What the command printed and its exit code, as if belvane-cli had run it.
+struct ScriptReply {
+    int code = 0;
+    std::string out;
+    std::string err;
+    std::string Line() const;
+    static bool Parse(const std::string& line, ScriptReply& reply);
+};
+
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +68,11 @@ public:
     InstanceServer(std::function<bool(const HandOverRequest&)> decide,
                    std::function<void(const HandOverRequest&)> perform, QObject* parent = nullptr);
     ~InstanceServer() override;
+
+    // Runs belvane-cli's requests; nothing when this instance does not take the request.
+    void SetScriptHandler(std::function<std::optional<ScriptReply>(const ScriptRequest&)> handler) {
+        m_script = std::move(handler);
+    }
 
     // Listens as "instance-<pid>" in Folder(); false (logged) when it cannot.
     [[nodiscard]] bool Listen();
@@ -62,6 +88,7 @@ private:
     QLocalServer* m_server;
     std::function<bool(const HandOverRequest&)> m_decide;
     std::function<void(const HandOverRequest&)> m_perform;
+    std::function<std::optional<ScriptReply>(const ScriptRequest&)> m_script;
 };
 
 // This instance's claim of one alarm file, held until it is released, another
@@ -88,5 +115,16 @@ private:
 
 // Offers the request to the running instances, oldest first. True when one took it.
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs = 2000);
+
+// Offers the script's request to the running instances, oldest first: the
+// reply of the first that took it, or of every one that took it when
+// everyInstance (pause, resume). No reply when none did. unanswered: an
+// instance received the request and gave no answer in time; it may have
+// carried it out, so the request must not go elsewhere.
+struct ScriptReplies {
+    std::vector<ScriptReply> replies;
+    bool unanswered = false;
+};
+ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs = 2000);
 
 } // namespace Brask
