@@ -20,6 +20,7 @@
 
 #include "AlarmEdits.h"
 #include "AlarmFile.h"
+#include "AlarmJson.h"
 #include "AlarmScript.h"
 #include "CAlarmDoc.h"
 #include "COleDateTime.h"
@@ -37,8 +38,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,8 +53,9 @@
 
 namespace {
 
-// Keys in the order written, so the output reads the same every time.
-using Json = nlohmann::ordered_json;
+using AlarmJson::FindsNoEvent;
+using AlarmJson::IsoLocal;
+using AlarmJson::Json;
 using AlarmScript::ParseInt;
 using AlarmScript::ParseInterval;
 using AlarmScript::ParseOptions;
@@ -153,60 +153,7 @@ std::string EventsText(const Chronos& c) {
     }
 }
 
-// An alarm whose schedule has events left but whose last search found none
-// its criteria allow: it fires nothing until it is edited.
-bool FindsNoEvent(const CAlarm& a) {
-    return !a.is_template && a.chronos.Repeats() && !a.chronos.GetFoundEvent();
-}
 constexpr const char* kNoEventFound = "no event can be found (conflicting criteria)";
-
-// A date-time as ISO 8601 with the local offset at that moment ("2024-03-05T15:40:00+01:00").
-std::string IsoLocal(const COleDateTime& t) {
-    const CivilTime c = t.GetCivil();
-    const Platform::LocalFields fields{static_cast<int>(c.year), c.month, c.day, c.hour, c.minute, c.second};
-    // The offset is the wall-clock reading taken as UTC minus the instant it names.
-    const std::int64_t instant = Platform::FromLocal(fields, std::numeric_limits<std::int32_t>::min());
-    const std::int64_t asUtc = t.GetSerialSeconds() - 25569 * COleDateTime::kSecondsPerDay; // 1970-01-01
-    const std::int64_t offset = (asUtc - instant) / 60;
-    char zone[8];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', static_cast<int>(std::abs(offset) / 60),
-                  static_cast<int>(std::abs(offset) % 60));
-    std::string iso = t.ToIsoString(); // "YYYY-MM-DD HH:MM:SS"
-    iso[10] = 'T';
-    return iso + zone;
-}
-
-Json JsonTime(const COleDateTime& t) { return t.IsValid() ? Json(IsoLocal(t)) : Json(nullptr); }
-
-// The JSON form of one alarm, the same fields list shows and a few more.
-Json AlarmJson(const CAlarm& a) {
-    const Chronos& c = a.chronos;
-    const bool noEvent = FindsNoEvent(a);
-    Json events = Json::object();
-    switch (c.GetDurationType()) {
-    case DTDuration::Instances:
-        events = {{"kind", "times"}, {"left", c.GetNumber()}};
-        break;
-    case DTDuration::Until:
-        events = {{"kind", "until"}, {"until", c.GetUntil().ToIsoString().substr(0, 10)}};
-        break;
-    case DTDuration::Forever:
-        events = {{"kind", "forever"}};
-        break;
-    default:
-        events = {{"kind", "none"}};
-        break;
-    }
-    return {{"name", a.name},
-            {"template", a.is_template},
-            {"next", a.is_template || noEvent || !c.Repeats() ? Json(nullptr) : JsonTime(c.GetPostOffset())},
-            {"base", a.is_template ? Json(nullptr) : JsonTime(c.GetBase())},
-            {"snoozedUntil", c.IsSnoozing() ? JsonTime(c.GetSnoozeExpiration()) : Json(nullptr)},
-            {"repeat", {{"every", c.GetRepeat().magnitude}, {"unit", Interval::UnitName(c.GetRepeat().type)}}},
-            {"events", events},
-            {"message", a.message},
-            {"noEventFound", noEvent}};
-}
 
 void PrintJson(const Io& io, const Json& value) { io.out << value.dump(2) << "\n"; }
 
@@ -248,10 +195,7 @@ int List(const Io& io, const std::vector<std::string>& args) {
     std::string reason;
     if (!Load(files[0], alarms, sink, reason)) return FileError(io, files[0], reason);
     if (options.count("--json")) {
-        Json list = Json::array();
-        for (const auto& a : alarms)
-            if (a->is_template == templates) list.push_back(AlarmJson(*a));
-        PrintJson(io, {{"file", files[0]}, {"alarms", list}});
+        PrintJson(io, AlarmJson::List(alarms, files[0], templates));
         return 0;
     }
     for (const auto& a : alarms) {
