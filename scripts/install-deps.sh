@@ -12,7 +12,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio pulseaudio-utils sox qt6-speech-flite-plugin
   python3-aiosmtpd openssl
-  dbus-daemon
+  dbus-daemon libglib2.0-bin
   shared-mime-info desktop-file-utils xdg-utils
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
   fonts-dejavu-core

@@ -36,16 +36,20 @@ void Changed(CAlarmDoc& doc, CAlarm* alarm) {
 
 } // namespace
 
-CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error) {
+CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Problem* problem) {
+    Problem ignored;
+    Problem& kind = problem ? *problem : ignored;
     std::vector<CAlarm*> named;
     for (const auto& a : doc.GetAlarms())
         if (!a->is_template && a->name == ref.name) named.push_back(a.get());
     if (named.empty()) {
+        kind = Problem::NoSuchAlarm;
         error = "no alarm named " + Quoted(ref.name);
         return nullptr;
     }
     if (ref.index) {
         if (*ref.index < 1 || static_cast<std::size_t>(*ref.index) > named.size()) {
+            kind = Problem::NoSuchAlarm;
             error = "--index " + std::to_string(*ref.index) + " is out of range: " + std::to_string(named.size()) +
                     " alarm(s) are named " + Quoted(ref.name);
             return nullptr;
@@ -58,6 +62,7 @@ CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error) {
     for (std::size_t i = 0; i < named.size(); ++i)
         list << (i ? ", " : "") << "--index " << i + 1 << ": next " << WhenText(*named[i]);
     list << "); say which with --index N";
+    kind = Problem::Ambiguous;
     error = list.str();
     return nullptr;
 }
@@ -133,8 +138,9 @@ Outcome Add(CAlarmDoc& doc, const NewAlarm& spec) {
 
 Outcome Remove(CAlarmDoc& doc, const AlarmRef& ref) {
     std::string error;
-    CAlarm* alarm = Find(doc, ref, error);
-    if (!alarm) return Outcome::Fail(error);
+    Problem problem = Problem::None;
+    CAlarm* alarm = Find(doc, ref, error, &problem);
+    if (!alarm) return Outcome::Fail(error, problem);
     if (alarm->HasEventDlg())
         return Outcome::Fail("the event window of " + Quoted(ref.name) + " is open; close it first");
     Brask::LogPrintf("Script: removing alarm '%s'.", alarm->name.c_str());
@@ -149,8 +155,9 @@ Outcome Snooze(CAlarmDoc& doc, const AlarmRef& ref, const Interval& length) {
     if (!length.IsFixedLength() || length.magnitude < 1)
         return Outcome::Fail("a snooze lasts 1 or more minutes, hours, days or weeks");
     std::string error;
-    CAlarm* alarm = Find(doc, ref, error);
-    if (!alarm) return Outcome::Fail(error);
+    Problem problem = Problem::None;
+    CAlarm* alarm = Find(doc, ref, error, &problem);
+    if (!alarm) return Outcome::Fail(error, problem);
     Chronos& c = alarm->chronos;
     const COleDateTime before = c.GetSnoozeExpiration();
     c.Snooze(length);
@@ -168,8 +175,9 @@ Outcome Snooze(CAlarmDoc& doc, const AlarmRef& ref, const Interval& length) {
 
 Outcome Skip(CAlarmDoc& doc, const AlarmRef& ref) {
     std::string error;
-    CAlarm* alarm = Find(doc, ref, error);
-    if (!alarm) return Outcome::Fail(error);
+    Problem problem = Problem::None;
+    CAlarm* alarm = Find(doc, ref, error, &problem);
+    if (!alarm) return Outcome::Fail(error, problem);
     if (!alarm->chronos.HasScheduledEvent())
         return Outcome::Fail(Quoted(ref.name) + " has no event to skip");
     Brask::LogPrintf("Script: skipping the event of alarm '%s'.", alarm->name.c_str());
@@ -180,8 +188,9 @@ Outcome Skip(CAlarmDoc& doc, const AlarmRef& ref) {
 
 Outcome CancelSnooze(CAlarmDoc& doc, const AlarmRef& ref) {
     std::string error;
-    CAlarm* alarm = Find(doc, ref, error);
-    if (!alarm) return Outcome::Fail(error);
+    Problem problem = Problem::None;
+    CAlarm* alarm = Find(doc, ref, error, &problem);
+    if (!alarm) return Outcome::Fail(error, problem);
     if (!alarm->chronos.IsSnoozing()) return Outcome::Fail(Quoted(ref.name) + " is not snoozing");
     Brask::LogPrintf("Script: cancelling the snooze of alarm '%s'.", alarm->name.c_str());
     alarm->chronos.CancelSnooze();

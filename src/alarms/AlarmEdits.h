@@ -14,11 +14,13 @@ class CAlarmDoc;
 
 namespace AlarmEdits {
 
-// What a failed edit says, on one line.
+// What a failed edit says, on one line, and what kind of failure it is.
+enum class Problem { None, NoSuchAlarm, Ambiguous, Refused };
 struct Outcome {
     bool ok = true;
     std::string error;
-    static Outcome Fail(std::string why) { return {false, std::move(why)}; }
+    Problem problem = Problem::None;
+    static Outcome Fail(std::string why, Problem kind = Problem::Refused) { return {false, std::move(why), kind}; }
 };
 
 // Which alarm a name means: the one of that name, or the index-th (from 1)
@@ -30,7 +32,7 @@ struct AlarmRef {
 
 // The alarm the reference means; nothing, with the reason (no such alarm, or
 // the list of alarms that share the name and the advice to add --index N).
-CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error);
+CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Problem* problem = nullptr);
 
 struct NewAlarm {
     std::string name;

@@ -147,6 +147,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     StartSystemEvents();
     ShowStartupWindow(chosenByUser);
     m_started = true;
+    QTimer::singleShot(0, this, [this] { StartDBusService(); });
     return true;
 }
 

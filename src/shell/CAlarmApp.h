@@ -10,10 +10,13 @@
 #include "CMail.h"
 #include "CMailSMTP.h"
 #include "EventActivities.h"
+#include "AlarmScript.h"
 #include "InstanceChannel.h"
 #include "SettingsStore.h"
 
 #include <QObject>
+
+class DBusService;
 
 #include <memory>
 #include <optional>
@@ -117,6 +120,10 @@ private:
     void PerformHandOver(const Brask::HandOverRequest& request);
     // belvane-cli's request; nothing when this instance does not have its file.
     std::optional<Brask::ScriptReply> RunScript(const Brask::ScriptRequest& request);
+    // A script's edit (belvane-cli, D-Bus) on the document, then saved.
+    AlarmEdits::Outcome ApplyEdit(const AlarmScript::Run& edit);
+    // On the session bus once the program has started (it costs the start nothing).
+    void StartDBusService();
     // The lists show the new document and start its timer; an older file also brings its column layout.
     void AfterNewDocument(const std::string& openedPath = {});
 
@@ -156,6 +163,7 @@ private:
     std::unique_ptr<AlarmViewPaneFactory> m_panes;
     std::unique_ptr<CMainFrame> m_frame;
     Brask::InstanceServer* m_instances = nullptr;
+    DBusService* m_dbus = nullptr;
     Brask::FileClaim m_claim;
     Brask::LogindSleepMonitor* m_sleep = nullptr;
     Brask::TimeZoneWatcher* m_zone = nullptr;

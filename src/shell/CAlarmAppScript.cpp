@@ -7,7 +7,9 @@
 #include "AlarmScript.h"
 #include "CAlarmDoc.h"
 #include "CMainFrame.h"
+#include "CDocumentUi.h"
 #include "CommandIds.h"
+#include "DBusService.h"
 #include "InstanceChannel.h"
 #include "MyLog.h"
 
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -43,14 +46,41 @@ std::optional<Brask::ScriptReply> CAlarmApp::RunScript(const Brask::ScriptReques
     if (m_doc->GetPathName().empty() ||
         Brask::FileClaim::CanonicalPath(file) != Brask::FileClaim::CanonicalPath(m_doc->GetPathName()))
         return std::nullopt;
+    const AlarmEdits::Outcome outcome = ApplyEdit(edit.run);
+    if (!outcome.ok) return Failed(edit.file, outcome.error);
+    return Brask::ScriptReply{};
+}
+
+AlarmEdits::Outcome CAlarmApp::ApplyEdit(const AlarmScript::Run& edit) {
     // Not while the document waits for an answer, nor under a dialog that may hold one of its alarms.
     if (HoldRestart() || QApplication::activeModalWidget())
-        return Failed(edit.file, "Belvane is waiting for an answer in one of its windows; try again once it is closed");
-    const AlarmEdits::Outcome outcome = edit.run(*m_doc);
-    if (!outcome.ok) return Failed(edit.file, outcome.error);
-    // The edit saved the document as any change does; a failure is shown in the program.
+        return AlarmEdits::Outcome::Fail("Belvane is waiting for an answer in one of its windows; try again once it is closed");
+    const AlarmEdits::Outcome outcome = edit(*m_doc);
+    if (!outcome.ok) return outcome;
+    // Saved as any change is; a failure is shown in the program.
     if (m_doc->IsModified() && !m_doc->GetPathName().empty()) m_doc->Modify();
-    if (m_doc->IsModified())
-        return Failed(edit.file, "changed in Belvane, but it could not be saved (Belvane says why)");
-    return Brask::ScriptReply{};
+    if (m_doc->IsModified()) return AlarmEdits::Outcome::Fail("changed in Belvane, but not saved (Belvane says why)");
+    return outcome;
+}
+
+void CAlarmApp::StartDBusService() {
+    DBusService::Program program;
+    program.show = [this] { m_frame->OpenWindow(); };
+    program.openFile = [this](const std::string& path) { return OpenFile(path); };
+    program.pause = [this](bool pause) {
+        if (pause != m_doc->IsPaused()) m_frame->OnCommand(pause ? Cmd::Pause : Cmd::Resume);
+    };
+    program.edit = [this](const AlarmScript::Run& edit) { return ApplyEdit(edit); };
+    m_dbus = new DBusService(*m_doc, std::move(program), this);
+    if (!m_dbus->Register()) {
+        delete m_dbus;
+        m_dbus = nullptr;
+        return;
+    }
+    m_doc->SetTrace([this](const char* what, const CAlarm& alarm) {
+        if (m_dbus && std::string_view(what) == "fire") m_dbus->NotifyFired(alarm);
+    });
+    m_ui->SetChanged([this] {
+        if (m_dbus) m_dbus->NotifyChanged();
+    });
 }

@@ -15,6 +15,7 @@ std::string UserDocumentsFolder() {
 }
 
 void CDocumentUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) {
+    if (m_changed) m_changed();
     if (m_frame) {
         m_frame->UpdatePanes(hint, alarm);
         m_frame->UpdateCommandStates();

@@ -20,6 +20,8 @@ public:
         : m_store(store), m_recent(recent), m_shuttingDown(shuttingDown) {}
 
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
+    // Told of every update of the views (the alarms or their next events may have changed).
+    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
     void UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) override;
     void UpdateTray(const CAlarm* next) override;
@@ -33,6 +35,7 @@ private:
     CRecentFileList& m_recent;
     const bool& m_shuttingDown;
     CMainFrame* m_frame = nullptr;
+    std::function<void()> m_changed;
 };
 
 // The user's documents folder when it exists, else empty.

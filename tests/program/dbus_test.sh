@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The D-Bus interface of the running program, on a private session bus: each
+# method, a bad argument and an unknown alarm as D-Bus errors, AlarmsChanged
+# after a change, and EventFired for a real event.
+# Offscreen, with temporary settings and runtime folders. Every wait is bounded.
+set -euo pipefail
+exe="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
+export QT_QPA_PLATFORM=offscreen
+command -v gdbus >/dev/null || { echo "SKIP: gdbus is not installed (libglib2.0-bin)"; exit 77; }
+
+dbus-daemon --session --nofork --nopidfile --print-address=5 5>"$work/bus" >"$work/bus.log" 2>&1 &
+pids+=($!)
+wait_until 5 test -s "$work/bus" || fail "no private session bus"
+export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus")"
+
+# Tea goes off a minute from now (at the next minute's start, at least 30 s ahead).
+due=$(( ($(date +%s) / 60 + 2) * 60 ))
+due_text=$(date -d "@$due" '+%-d %B %Y %H:%M')
+cat >"$work/tea.alarm" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30"><name>Tea</name><chronos><event_datetime_base>$due_text</event_datetime_base><duration type="instances" number="1"/></chronos>
+<event_window display="no"/><media type="none"/></alarm>
+<alarm version="30"><name>Walk</name><chronos><event_datetime_base>1 January 2031 09:45</event_datetime_base><repeat magnitude="1" type="days"/><duration type="forever"/></chronos></alarm>
+</alarms></document_belvane>
+XML
+
+gdbus monitor --session --dest org.kestrune.Belvane >"$work/signals" 2>&1 &
+pids+=($!)
+"$exe" --log "$work/tea.alarm" >"$work/program.out" 2>&1 &
+program=$!; pids+=("$program")
+call() { gdbus call --session --dest org.kestrune.Belvane --object-path /org/kestrune/Belvane --method "org.kestrune.Belvane1.$1" "${@:2}"; }
+wait_until 10 call ListAlarms >/dev/null 2>&1 || fail "the program is not on the bus"
+
+call ListAlarms | tee "$work/list" | grep -qF '"name": "Walk"' || fail "ListAlarms does not list Walk"
+[[ "$(call NextEvent)" == "('Tea', int64 $due)" ]] || fail "NextEvent: $(call NextEvent), expected Tea at $due"
+[[ "$(call AddAlarm "{'name': <'Stretch'>, 'at': <'2031-02-01 10:00'>, 'every': <2>, 'unit': <'hours'>, 'times': <3>}")" == "('Stretch',)" ]] ||
+  fail "AddAlarm did not answer with the name"
+wait_until 5 grep -q "AlarmsChanged" "$work/signals" || fail "no AlarmsChanged after AddAlarm"
+grep -qF "<name><![CDATA[Stretch]]></name>" "$work/tea.alarm" || fail "the added alarm was not saved"
+call Snooze Walk 30 >/dev/null || fail "Snooze failed"
+call Skip Walk >/dev/null || fail "Skip failed"
+call Remove Stretch >/dev/null || fail "Remove failed"
+grep -qF "<name><![CDATA[Stretch]]></name>" "$work/tea.alarm" && fail "the removed alarm is still in the file"
+
+err=$(call Skip Nobody 2>&1) && fail "Skip of an unknown alarm succeeded"
+grep -q "org.kestrune.Belvane1.Error.NoSuchAlarm" <<<"$err" || fail "unknown alarm: $err"
+err=$(call AddAlarm "{'name': <'Late'>, 'at': <'tomorrow'>}" 2>&1) && fail "AddAlarm with a bad date succeeded"
+grep -q "org.freedesktop.DBus.Error.InvalidArgs" <<<"$err" || fail "bad date: $err"
+err=$(call Snooze Walk 0 2>&1) && fail "a snooze of 0 minutes succeeded"
+grep -q "InvalidArgs" <<<"$err" || fail "snooze 0: $err"
+
+call Pause >/dev/null && wait_until 5 grep -qF "m_bDelayerPaused = 0x1" "$HOME/Desktop/alarm.log" || fail "Pause did not pause"
+call Resume >/dev/null || fail "Resume failed"
+call Show >/dev/null || fail "Show failed"
+
+wait_until 150 grep -q "EventFired ('Tea', int64 $due" "$work/signals" || fail "no EventFired for Tea: $(cat "$work/signals")"
+echo "PASS"
