@@ -1,5 +1,6 @@
 #include "CAlarmPropMail.h"
 
+#include "DialogUnits.h"
 #include "MyLog.h"
 #include "PropPageFiles.h"
 #include "PropSheetServices.h"
@@ -39,6 +40,15 @@ CAlarmPropMail::CAlarmPropMail(PropSheetContext& sheet, QWidget* parent)
     for (QPlainTextEdit* edit : {m_ui->toEdit, m_ui->ccEdit, m_ui->bccEdit})
         edit->viewport()->installEventFilter(this);
     m_ui->addressButton->setEnabled(false);
+    // The fields keep their proportions as the font grows; the rest of the
+    // page's height goes to them by the layout's row stretch.
+    const Orrin::DialogUnits units = Orrin::UnitsOf(font());
+    const std::pair<QWidget*, int> heights[] = {
+        {m_ui->toEdit, 56}, {m_ui->ccEdit, 24}, {m_ui->bccEdit, 24}, {m_ui->attachmentsList, 40}};
+    for (const auto& [field, height] : heights) {
+        field->setMinimumSize(units.ToPixelsX(160), units.ToPixelsY(height));
+        field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    }
     connect(m_ui->resolveButton, &QPushButton::clicked, this, &CAlarmPropMail::OnResolve);
     connect(m_ui->attachButton, &QPushButton::clicked, this, &CAlarmPropMail::OnAttach);
     connect(m_ui->detachButton, &QPushButton::clicked, this, &CAlarmPropMail::OnDetach);

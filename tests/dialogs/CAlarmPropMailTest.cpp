@@ -89,6 +89,10 @@ TEST_F(MailPage, LoadsAndLeavesRecipientsAndAttachments) {
         EXPECT_NE(Find<QLabel>(label)->buddy(), nullptr) << label;
 }
 
+TEST_F(MailPage, NothingIsCutOffOrOverlaps) {
+    ExpectLaidOutCleanly(page);
+}
+
 TEST_F(MailPage, AddressIsDisabledForTheSmtpSender) {
     page.Load({});
     EXPECT_FALSE(Find<QPushButton>("addressButton")->isEnabled());

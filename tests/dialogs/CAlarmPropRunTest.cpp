@@ -80,6 +80,10 @@ TEST_F(RunPage, LoadsAndLeavesEveryValue) {
     EXPECT_FALSE(Find<QToolButton>("browseButton")->accessibleName().isEmpty());
 }
 
+TEST_F(RunPage, NothingIsCutOffOrOverlaps) {
+    ExpectLaidOutCleanly(page);
+}
+
 TEST_F(RunPage, AMissingPathIsRefusedAndAddressesAndProgramsOnPathPass) {
     TestSupport::TempDir dir("belvane-run-page");
     TestSupport::WriteFile(dir / "tea.sh", "#!/bin/sh\n");

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,34 @@ protected:
         QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
         return drop.isAccepted();
+    }
+    // At its smallest size, nothing on the page is cut off or lies on another control.
+    static void ExpectLaidOutCleanly(QWidget& page) {
+        page.show();
+        QApplication::processEvents();
+        const QSize smallest = page.minimumSizeHint();
+        page.resize(smallest.width(), std::max(smallest.height(), page.heightForWidth(smallest.width())));
+        QApplication::processEvents();
+        for (QWidget* widget : page.findChildren<QWidget*>()) {
+            QWidget* parent = widget->parentWidget();
+            if (!widget->isVisible() || parent != &page) continue;
+            const QRect place = widget->geometry();
+            const std::string name = widget->objectName().toStdString();
+            EXPECT_TRUE(page.rect().contains(place)) << name;
+            const QSize needed =
+                widget->minimumSize().isEmpty() ? widget->minimumSizeHint() : widget->minimumSize();
+            EXPECT_GE(place.width(), needed.width()) << name;
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const int height =
+                label && label->wordWrap() ? label->heightForWidth(place.width()) : needed.height();
+            EXPECT_GE(place.height(), height) << name;
+            for (QWidget* other : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != widget && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(place))
+                        << name << " on " << other->objectName().toStdString();
+                }
+            }
+        }
     }
     std::vector<int> ShownIds() const {
         std::vector<int> ids;
