@@ -140,7 +140,7 @@ void CAlarmPropRun::OnTest() {
     const LaunchRequest request{S(application), S(m_ui->argumentsEdit->text()), current.name, current.message,
                                 GetClock().Now()};
     // A Test is a launch like any other: what the user has not approved is asked about first.
-    events.gate->Launch(*events.launcher, request, events.fileName ? events.fileName() : std::string());
+    events.gate->Launch(*events.launcher, request, events.fileName ? events.fileName() : std::string(), this);
 }
 
 void CAlarmPropRun::UpdateTest() {

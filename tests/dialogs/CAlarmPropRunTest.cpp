@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,33 @@ TEST_F(RunPage, TestLaunchesThePagesCurrentValuesThroughTheGate) {
     Press(Questions().at(0), "dontRunButton");
     EXPECT_EQ(launcher.launched.size(), 3u);
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The sheet is modal: the question about its Test must still take the user's answer.
+TEST_F(RunPage, TheQuestionOfATestCanBeAnsweredWhileTheModalSheetIsOpen) {
+    QDialog modalSheet;
+    modalSheet.setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(&modalSheet);
+    CAlarmPropRun* sheetPage = new CAlarmPropRun(sheet);
+    layout->addWidget(sheetPage);
+    sheet.page = sheetPage;
+    AlarmProperties props;
+    props.run = {true, false, false, false, false, "sh", "-c true"};
+    sheetPage->Load(props);
+    modalSheet.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modalSheet);
+    QTest::mouseClick(sheetPage->findChild<QPushButton*>(QStringLiteral("testButton")), Qt::LeftButton);
+    ASSERT_EQ(Questions().size(), 1u);
+    // A click as the window system delivers it: a window the modal sheet blocks would not get it.
+    QPushButton* run = Questions()[0]->findChild<QPushButton*>(QStringLiteral("runButton"));
+    ASSERT_NE(run, nullptr);
+    QWindow* window = Questions()[0]->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, run->mapTo(Questions()[0], run->rect().center()));
+    QApplication::processEvents();
+    EXPECT_EQ(launcher.launched.size(), 1u);
+    sheet.page = &page;
 }
 
 TEST_F(RunPage, TestOfWhatCannotBeFoundSaysSoAndLaunchesNothing) {
