@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -113,10 +114,12 @@ bool IsAddress(const QString& application) {
     return url.isValid() && url.scheme().size() > 1;
 }
 
-// The file the application field names: a path, or a name without a slash
-// looked up on PATH only, as a shell finds it. Never the working folder: a
-// file planted there must not be taken for the program.
+// The file the application field names: a path ("~/" the home folder, as the
+// user writes it in a shell), or a name without a slash looked up on PATH
+// only, as a shell finds it. Never the working folder: a file planted there
+// must not be taken for the program.
 QFileInfo Locate(const QString& application) {
+    if (application.startsWith(QLatin1String("~/"))) return QFileInfo(QDir::home(), application.mid(2));
     if (application.contains(QLatin1Char('/'))) return QFileInfo(application);
     const QString found = QStandardPaths::findExecutable(application);
     return found.isEmpty() ? QFileInfo() : QFileInfo(found);
@@ -143,6 +146,11 @@ LaunchResult Open(const QString& application, const QStringList& arguments, QStr
 }
 
 } // namespace
+
+bool ApplicationExists(const QString& application) {
+    if (application.trimmed().isEmpty()) return false;
+    return IsAddress(application) || Locate(application).exists();
+}
 
 LaunchResult LaunchApplication(const QString& application, const QString& argumentsTemplate,
                                const QString& name, const QString& message, const COleDateTime& eventTime) {

@@ -41,6 +41,11 @@ struct LaunchResult {
     QString MessageForUser(const QString& application) const;
 };
 
+// Whether the launcher finds what the application field names: a web address,
+// or an existing file or folder. A path may start with "~/" (the home folder);
+// a name without a slash is a program on PATH.
+bool ApplicationExists(const QString& application);
+
 // Starts or opens the application and returns when it has been started
 // (a program is not waited for). Logs the call and its result.
 [[nodiscard]] LaunchResult LaunchApplication(const QString& application, const QString& argumentsTemplate,

@@ -51,14 +51,15 @@ QString ActionGate::DescribeMail(const MailRequest& request) {
     return lines.join(QLatin1Char('\n'));
 }
 
-void ActionGate::Launch(IEventLauncher& launcher, const LaunchRequest& request, const std::string& file) {
+void ActionGate::Launch(IEventLauncher& launcher, const LaunchRequest& request, const std::string& file,
+                        QWidget* owner) {
     const std::string key = ActionApprovals::KeyOf(request);
     if (m_approvals.IsApproved(key)) {
         launcher.LaunchAsync(request);
         return;
     }
     Ask(key, ActionQuestion::Kind::Launch, request.name, file, DescribeLaunch(request),
-        [launcher = &launcher, request] { launcher->LaunchAsync(request); });
+        [launcher = &launcher, request] { launcher->LaunchAsync(request); }, owner);
 }
 
 void ActionGate::Send(IEventMail& mail, const MailRequest& request, const std::string& file,
@@ -73,7 +74,8 @@ void ActionGate::Send(IEventMail& mail, const MailRequest& request, const std::s
 }
 
 void ActionGate::Ask(const std::string& key, ActionQuestion::Kind kind, const std::string& alarm,
-                     const std::string& file, const QString& details, std::function<void()> run) {
+                     const std::string& file, const QString& details, std::function<void()> run,
+                     QWidget* owner) {
     const bool mail = kind == ActionQuestion::Kind::Mail;
     const std::string what = OneLine(details);
     if (const auto open = m_open.find(key); open != m_open.end() && open->second) {
@@ -91,6 +93,8 @@ void ActionGate::Ask(const std::string& key, ActionQuestion::Kind kind, const st
         Brask::LogPrintf("%s", report.c_str());
 
     auto* question = new ActionQuestion(kind, Q(alarm), Q(file), details);
+    // A modal window blocks every other window but its own.
+    if (owner) question->setParent(owner->window(), question->windowFlags());
     m_open[key] = question;
     m_order.push_back(question);
     connect(question, &ActionQuestion::answered, this,

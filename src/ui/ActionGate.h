@@ -35,7 +35,11 @@ public:
     ~ActionGate() override;
 
     // file: the alarm file the request comes from, as the question names it.
-    void Launch(IEventLauncher& launcher, const LaunchRequest& request, const std::string& file);
+    // owner: the modal window the request comes from (the property sheet's
+    // Test), so that its question can be answered while that window is open;
+    // the question goes with the window.
+    void Launch(IEventLauncher& launcher, const LaunchRequest& request, const std::string& file,
+                QWidget* owner = nullptr);
     void Send(IEventMail& mail, const MailRequest& request, const std::string& file,
               std::function<void(int result)> done);
 
@@ -49,7 +53,8 @@ public:
 
 private:
     void Ask(const std::string& key, ActionQuestion::Kind kind, const std::string& alarm,
-             const std::string& file, const QString& details, std::function<void()> run);
+             const std::string& file, const QString& details, std::function<void()> run,
+             QWidget* owner = nullptr);
 
     ActionApprovals& m_approvals;
     Orrin::LogWindow* m_log;

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -161,6 +162,33 @@ TEST_F(LaunchTest, ABareNameIsLookedUpOnPathOnly) {
     EXPECT_TRUE(catcher.urls.isEmpty());
     EXPECT_TRUE(fromPath.Succeeded());
     EXPECT_EQ(Arguments(), "x\n");
+}
+
+// "~/" is the home folder, for the launch as for the Application page's check.
+TEST_F(LaunchTest, AHomePathIsFoundAndLaunched) {
+    const fs::path script = WriteScript();
+    const fs::path home = QDir::homePath().toStdString();
+    fs::copy_file(script, home / "belvane-record-args", fs::copy_options::overwrite_existing);
+    const struct {
+        const char* application;
+        bool exists;
+    } cases[] = {
+        {"~/belvane-record-args", true},
+        {"~/belvane-missing", false},
+        {"https://example.org/tea", true},
+        {"sh", true}, // on PATH
+        {"belvane-no-such-program", false},
+        {"/belvane-no-such-folder/program", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplicationExists(QString::fromLatin1(c.application)), c.exists) << c.application;
+    const LaunchResult launched =
+        LaunchApplication(QStringLiteral("~/belvane-record-args"), QStringLiteral("%name%"),
+                          QStringLiteral("Tea"), {}, kTeaTime);
+    EXPECT_TRUE(launched.Succeeded());
+    EXPECT_EQ(Arguments(), "Tea\n");
+    fs::remove(home / "belvane-record-args");
 }
 
 } // namespace
