@@ -10,6 +10,7 @@
 #include "EventDlgTestSupport.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +95,49 @@ protected:
     COleDateTime expandedAt;
     TestSupport::TempDir folder{"belvane-media"};
 };
+
+// Every control of a page at the size its layout asks for: inside the page,
+// as large as it needs to be, and clear of every other control.
+template <typename Page>
+void ExpectLaidOutCleanly(Page& page) {
+    page.resize(page.sizeHint());
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> controls;
+    for (QWidget* child : page.template findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&page) || child->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) ||
+            qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QComboBox*>(child) ||
+            qobject_cast<QLineEdit*>(child) || qobject_cast<QSlider*>(child))
+            controls.push_back(child);
+    }
+    ASSERT_GT(controls.size(), 5u);
+    const auto area = [&](QWidget* w) { return QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+    for (QWidget* w : controls) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(page.rect().contains(area(w)));
+        const QSize needed = w->minimumSizeHint();
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) {
+            EXPECT_GE(w->height(), label->heightForWidth(w->width()));
+        } else {
+            EXPECT_GE(w->width(), needed.width());
+        }
+        EXPECT_GE(w->height(), needed.height());
+        for (QWidget* other : controls) {
+            if (other != w && !w->isAncestorOf(other) && !other->isAncestorOf(w)) {
+                EXPECT_FALSE(area(w).intersects(area(other))) << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ActivityPageTest, EveryPageLaysOutItsControlsWithoutCuttingOrOverlapping) {
+    sound.audio = true;
+    ExpectLaidOutCleanly(*Make<CAlarmPropWindow>());
+    ExpectLaidOutCleanly(*Make<CAlarmPropMedia>());
+    ExpectLaidOutCleanly(*Make<CAlarmPropSpeech>());
+    voices.clear();
+    ExpectLaidOutCleanly(*Make<CAlarmPropSpeech>());
+}
 
 // Window page
 
