@@ -1,5 +1,6 @@
 #include "CAlarmPropMedia.h"
 
+#include "ActivityPageWidgets.h"
 #include "DialogUnits.h"
 #include "PropSheetServices.h"
 #include "ui_CAlarmPropMedia.h"
@@ -33,6 +34,8 @@ CAlarmPropMedia::CAlarmPropMedia(PropSheetContext& sheet, QWidget* parent)
 
     m_ui->frequencyBox->SetRange(kMinFrequencyHz, kMaxFrequencyHz);
     m_ui->beepDurationBox->SetRange(kMinDurationMs, kMaxDurationMs);
+    FitToRange(*m_ui->frequencyBox);
+    FitToRange(*m_ui->beepDurationBox);
     m_ui->fileEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(196));
 
     const EventServices& events = Sheet().Services().events;

@@ -1,5 +1,6 @@
 #include "CAlarmPropWindow.h"
 
+#include "ActivityPageWidgets.h"
 #include "DialogUnits.h"
 #include "PropSheetServices.h"
 #include "WindowAnimation.h"
@@ -46,6 +47,7 @@ CAlarmPropWindow::CAlarmPropWindow(PropSheetContext& sheet, QWidget* parent)
     m_position.Add(m_ui->centerCurrentRadio, CAlarm::PositionCenterOfCurrentWindow);
 
     m_ui->durationBox->SetRange(kMinDurationMs, kMaxDurationMs);
+    FitToRange(*m_ui->durationBox);
     m_ui->durationBox->setAccessibleName(tr("Animation duration in milliseconds"));
 
     QSlider* slider = m_ui->transparencySlider;

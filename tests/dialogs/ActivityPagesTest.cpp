@@ -6,6 +6,7 @@
 #include "CAlarmPropMedia.h"
 #include "CAlarmPropSpeech.h"
 #include "CAlarmPropWindow.h"
+#include "CountBox.h"
 #include "DialogTestSupport.h"
 #include "EventDlgTestSupport.h"
 #include "TestSupport.h"
@@ -122,6 +123,11 @@ void ExpectLaidOutCleanly(Page& page) {
             EXPECT_GE(w->width(), needed.width());
         }
         EXPECT_GE(w->height(), needed.height());
+        if (auto* count = qobject_cast<Orrin::CountBox*>(w)) {
+            const QLineEdit* field = count->findChild<QLineEdit*>();
+            EXPECT_GE(field->width(),
+                      field->fontMetrics().horizontalAdvance(QString::number(count->Maximum())));
+        }
         for (QWidget* other : controls) {
             if (other != w && !w->isAncestorOf(other) && !other->isAncestorOf(w)) {
                 EXPECT_FALSE(area(w).intersects(area(other))) << other->objectName().toStdString();
