@@ -44,6 +44,7 @@ CAlarmPropMedia::CAlarmPropMedia(PropSheetContext& sheet, QWidget* parent)
         m_ui->mediaRadio->setEnabled(false);
         m_ui->playButton->setEnabled(false);
         m_ui->repeatCheck->setEnabled(false);
+        m_ui->dropHint->setEnabled(false);
     }
     setAcceptDrops(m_bAudio);
     // The field would take a dropped file as a text of its address: the page takes it instead.

@@ -63,6 +63,7 @@ QString CAlarmPropSpeech::NoEngineNotice() {
 
 void CAlarmPropSpeech::Load(const AlarmProperties& props) {
     m_ui->textEdit->setText(QString::fromStdString(props.speech.text));
+    m_loadedVoice = props.speech.voice;
     // A voice not in the list keeps the list's choice.
     const int voice =
         m_ui->voiceCombo->findText(QString::fromStdString(props.speech.voice), Qt::MatchFixedString);
@@ -72,12 +73,14 @@ void CAlarmPropSpeech::Load(const AlarmProperties& props) {
 
 void CAlarmPropSpeech::Peek(AlarmProperties& props) const {
     props.speech.text = m_ui->textEdit->text().toStdString();
-    props.speech.voice = m_ui->voiceCombo->currentText().toStdString();
+    props.speech.voice =
+        m_ui->voiceCombo->count() > 0 ? m_ui->voiceCombo->currentText().toStdString() : m_loadedVoice;
     props.speech.volume = static_cast<std::uint8_t>(m_ui->volumeSlider->value());
 }
 
 bool CAlarmPropSpeech::Leave(AlarmProperties& props) {
-    if (!CheckVolume()) return false;
+    // Without an engine the controls cannot be changed: the page must not hold the user up.
+    if (m_bEngine && !CheckVolume()) return false;
     Peek(props);
     return true;
 }

@@ -42,4 +42,6 @@ private:
     std::unique_ptr<Ui::CAlarmPropSpeech> m_ui;
     std::unique_ptr<IEventSpeech> m_speech;
     bool m_bEngine = false;
+    // Without an engine there is nothing to choose from: the alarm keeps its voice.
+    std::string m_loadedVoice;
 };

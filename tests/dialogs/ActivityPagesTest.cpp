@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +124,12 @@ void ExpectLaidOutCleanly(Page& page) {
             EXPECT_GE(w->width(), needed.width());
         }
         EXPECT_GE(w->height(), needed.height());
+        if (!qobject_cast<QLabel*>(w)) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+                << "a screen reader names every control";
+        }
         if (auto* count = qobject_cast<Orrin::CountBox*>(w)) {
             const QLineEdit* field = count->findChild<QLineEdit*>();
             EXPECT_GE(field->width(),
@@ -403,6 +410,8 @@ TEST_F(ActivityPageTest, ADroppedFileBecomesTheMediaFile) {
         data.setUrls({QUrl(QStringLiteral("https://example.org/x.mp3")),
                       QUrl::fromLocalFile(QString::fromStdString(first)),
                       QUrl::fromLocalFile(QString::fromStdString(second))});
+        // File managers add the addresses as text, which the field alone would insert as such.
+        data.setText(QUrl::fromLocalFile(QString::fromStdString(first)).toString());
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -496,6 +505,14 @@ TEST_F(ActivityPageTest, WithoutASpeechEngineThePageSaysWhatToInstallAndDisables
         EXPECT_TRUE(notice->text().contains("qt6-speech-speechd-plugin"));
         EXPECT_TRUE(notice->text().contains("speech-dispatcher"));
         EXPECT_FALSE(Child<QLabel>(*page, "variablesHint")->isVisible());
+        // Nothing could be changed here, so the page neither refuses nor forgets anything.
+        AlarmProperties props;
+        props.speech = {"Hello", "slt", 0};
+        page->Load(props);
+        AlarmProperties out;
+        EXPECT_TRUE(page->Leave(out));
+        EXPECT_EQ(out.speech, props.speech);
+        EXPECT_TRUE(prompter.shown.empty());
         sheet.services.voices = [this] { return voices; };
     }
 }
