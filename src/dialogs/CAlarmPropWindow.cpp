@@ -6,6 +6,8 @@
 #include "WindowAnimation.h"
 #include "ui_CAlarmPropWindow.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int kDefaultDurationMs = 200;
 
 CAlarmPropWindow::CAlarmPropWindow(PropSheetContext& sheet, QWidget* parent)
     : AlarmPropPage(sheet, parent), m_ui(std::make_unique<Ui::CAlarmPropWindow>()), m_position(this),
-      m_animate(&WindowAnimation::Animate) {
+      m_animate(&WindowAnimation::Animate), m_previewEnd(new QTimer(this)) {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("windowPage"));
 
@@ -58,10 +60,10 @@ CAlarmPropWindow::CAlarmPropWindow(PropSheetContext& sheet, QWidget* parent)
     slider->setAccessibleName(tr("Transparency"));
     slider->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(244));
 
-    m_previewEnd.setSingleShot(true);
-    m_previewEnd.setInterval(kPreviewEndMs);
-    m_previewEnd.setObjectName(QStringLiteral("opacityPreviewEnd"));
-    connect(&m_previewEnd, &QTimer::timeout, this, &CAlarmPropWindow::EndTransparencyPreview);
+    m_previewEnd->setSingleShot(true);
+    m_previewEnd->setInterval(kPreviewEndMs);
+    m_previewEnd->setObjectName(QStringLiteral("opacityPreviewEnd"));
+    connect(m_previewEnd, &QTimer::timeout, this, &CAlarmPropWindow::EndTransparencyPreview);
 
     connect(slider, &QSlider::valueChanged, this, &CAlarmPropWindow::PreviewTransparency);
     connect(slider, &QSlider::sliderReleased, this, &CAlarmPropWindow::EndTransparencyPreview);
@@ -115,13 +117,13 @@ void CAlarmPropWindow::PreviewTransparency(int value) {
     m_bPreviewing = true;
     Sheet().PreviewOpacity(value / 255.0);
     if (m_ui->transparencySlider->isSliderDown())
-        m_previewEnd.stop();
+        m_previewEnd->stop();
     else
-        m_previewEnd.start();
+        m_previewEnd->start();
 }
 
 void CAlarmPropWindow::EndTransparencyPreview() {
-    m_previewEnd.stop();
+    m_previewEnd->stop();
     if (!m_bPreviewing) return;
     m_bPreviewing = false;
     Sheet().PreviewOpacity(1.0);

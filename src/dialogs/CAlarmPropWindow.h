@@ -7,14 +7,13 @@
 #include "AlarmPropPage.h"
 #include "RadioGroup.h"
 
-#include <QTimer>
-
 #include <functional>
 #include <memory>
 
 namespace Ui {
 class CAlarmPropWindow;
 }
+class QTimer;
 
 class CAlarmPropWindow final : public AlarmPropPage {
     Q_OBJECT
@@ -48,6 +47,6 @@ private:
     Orrin::CDDXRadioButtons<CAlarm::EPosition> m_position;
     Animator m_animate;
     // Keyboard moves of the slider have no release: the preview ends by itself.
-    QTimer m_previewEnd;
+    QTimer* m_previewEnd;
     bool m_bPreviewing = false;
 };

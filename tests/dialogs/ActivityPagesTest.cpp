@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -215,12 +216,23 @@ TEST_F(ActivityPageTest, TransparencySliderPreviewsOnTheSheetUntilReleased) {
     slider->setSliderDown(false); // released
     EXPECT_EQ(sheet.opacities, (std::vector<double>{128 / 255.0, 16 / 255.0, 1.0}));
 
-    // The keyboard has no release: leaving the page ends the preview at the latest.
+    // The keyboard has no release: the preview ends by itself a moment after
+    // the last key, or when the page is left.
     sheet.opacities.clear();
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
-    page->Deactivated();
+    auto* end = Child<QTimer>(*page, "opacityPreviewEnd");
+    ASSERT_TRUE(end->isActive());
+    end->start(0); // the moment has passed
+    for (int i = 0; i < 20 && end->isActive(); ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(sheet.opacities, (std::vector<double>{17 / 255.0, 1.0}));
+    end->setInterval(60000); // from here on only leaving the page ends it
+    QTest::keyClick(slider, Qt::Key_Left);
+    QTest::keyClick(slider, Qt::Key_Right);
+    page->Deactivated();
+    page->Deactivated();
+    EXPECT_EQ(sheet.opacities, (std::vector<double>{17 / 255.0, 1.0, 16 / 255.0, 17 / 255.0, 1.0}));
     AlarmProperties out;
     ASSERT_TRUE(page->Leave(out));
     EXPECT_EQ(out.window.transparency, 17);
