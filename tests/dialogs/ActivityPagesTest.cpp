@@ -365,6 +365,11 @@ TEST_F(ActivityPageTest, PlayOpensTheFileAfreshAndLeavingThePageStopsIt) {
     page->Deactivated();
     EXPECT_EQ(journal, (Journal{"media open " + file, "media play", "media open " + file, "media play",
                                 "media stop"}));
+    // Cancel closes the sheet, which hides the page.
+    journal.clear();
+    QTest::mouseClick(play, Qt::LeftButton);
+    page->hide();
+    EXPECT_EQ(journal, (Journal{"media open " + file, "media play", "media stop"}));
     EXPECT_TRUE(prompter.shown.empty());
 }
 
