@@ -18,6 +18,9 @@ class CountBox final : public QAbstractSpinBox {
     Q_OBJECT
 public:
     CountBox(int minimum, int maximum, QWidget* parent = nullptr);
+    // For forms made in Designer, which construct with the parent only; the
+    // form's owner sets the range.
+    explicit CountBox(QWidget* parent) : CountBox(0, 0, parent) {}
 
     int Minimum() const { return m_minimum; }
     int Maximum() const { return m_maximum; }
