@@ -62,13 +62,15 @@ CAlarmDoc::CAlarmDoc(IDocumentUi& ui, Orrin::IPrompter& prompter, IEventTimer& t
                      IEventWindowFactory& windows, DocumentSettings settings, bool startPaused)
     : m_ui(ui), m_prompter(prompter), m_timer(timer), m_windows(windows), m_settings(settings),
       m_bDelayerPaused(startPaused),
-      m_write([](const AlarmList& alarms, const std::string& path) -> WriteResult {
-          // One attempt: the document decides whether a failure is worth another.
-          std::string reason;
-          std::error_code cause;
-          if (AlarmFile::StoreAsXML(alarms, path, &reason, {1, {}}, &cause)) return true;
-          return {cause, reason};
-      }) {}
+      m_write(&CAlarmDoc::WriteAlarmFile) {}
+
+CAlarmDoc::WriteResult CAlarmDoc::WriteAlarmFile(const AlarmList& alarms, const std::string& path) {
+    // One attempt: the document decides whether a failure is worth another.
+    std::string reason;
+    std::error_code cause;
+    if (AlarmFile::StoreAsXML(alarms, path, &reason, {1, {}}, &cause)) return true;
+    return {cause, reason};
+}
 
 CAlarmDoc::~CAlarmDoc() {
     m_timer.Stop();

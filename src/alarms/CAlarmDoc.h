@@ -27,6 +27,8 @@ public:
     // The document's writer: the alarm file, whole or not at all, in one
     // attempt. Replaceable in tests.
     using Writer = std::function<WriteResult(const AlarmList& alarms, const std::string& path)>;
+    // The writer the document starts with: the alarm file, atomically.
+    static WriteResult WriteAlarmFile(const AlarmList& alarms, const std::string& path);
     // What happened to alarms, for the simulator and for tests: "fire", "skip", "delete".
     using Trace = std::function<void(const char* what, const CAlarm& alarm)>;
 

@@ -147,7 +147,10 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     StartSystemEvents();
     ShowStartupWindow(chosenByUser);
     m_started = true;
-    QTimer::singleShot(0, this, [this] { StartDBusService(); });
+    QTimer::singleShot(0, this, [this] {
+        StartFileWatcher();
+        StartDBusService();
+    });
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QObject>
 
 class DBusService;
+class FileWatcher;
 
 #include <memory>
 #include <optional>
@@ -124,6 +125,10 @@ private:
     AlarmEdits::Outcome ApplyEdit(const AlarmScript::Run& edit);
     // On the session bus once the program has started (it costs the start nothing).
     void StartDBusService();
+    // Watches the open file for changes by other programs, and reloads it.
+    void StartFileWatcher();
+    void ReloadChangedFile();
+    bool HasOpenEventWindow() const;
     // The lists show the new document and start its timer; an older file also brings its column layout.
     void AfterNewDocument(const std::string& openedPath = {});
 
@@ -164,6 +169,9 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     Brask::InstanceServer* m_instances = nullptr;
     DBusService* m_dbus = nullptr;
+    FileWatcher* m_watcher = nullptr;
+    bool m_reloadPending = false;
+    static constexpr int kReloadRetryMs = 1000;
     Brask::FileClaim m_claim;
     Brask::LogindSleepMonitor* m_sleep = nullptr;
     Brask::TimeZoneWatcher* m_zone = nullptr;

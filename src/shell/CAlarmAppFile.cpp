@@ -2,6 +2,7 @@
 // files), the login autostart setting, and requests handed over by other starts.
 
 #include "CAlarmApp.h"
+#include "FileWatcher.h"
 
 #include "AlarmPane.h"
 #include "CAlarmDoc.h"
@@ -131,6 +132,7 @@ bool CAlarmApp::OpenFile(const std::string& path) {
 
 void CAlarmApp::SyncClaim() {
     const std::string& path = m_doc->GetPathName();
+    if (m_watcher) m_watcher->Watch(path);
     if (path.empty()) {
         m_claim.Release();
         return;

@@ -1,6 +1,7 @@
-// belvane-cli's requests to the running program: the edits of the file this
-// instance has open run on its document (so its lists, its timer and its
-// saving stay consistent), and pause and resume act on its alarms.
+// Other programs and the open file: belvane-cli's requests (the edits of the
+// file this instance has open run on its document, so its lists, its timer
+// and its saving stay consistent; pause and resume act on its alarms), the
+// D-Bus interface, and the reload when another program replaces the file.
 
 #include "CAlarmApp.h"
 
@@ -9,11 +10,15 @@
 #include "CMainFrame.h"
 #include "CDocumentUi.h"
 #include "CommandIds.h"
+#include "AlarmFile.h"
 #include "DBusService.h"
+#include "FileWatcher.h"
 #include "InstanceChannel.h"
 #include "MyLog.h"
+#include "QtPrompter.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -61,6 +66,73 @@ AlarmEdits::Outcome CAlarmApp::ApplyEdit(const AlarmScript::Run& edit) {
     if (m_doc->IsModified() && !m_doc->GetPathName().empty()) m_doc->Modify();
     if (m_doc->IsModified()) return AlarmEdits::Outcome::Fail("changed in Belvane, but not saved (Belvane says why)");
     return outcome;
+}
+
+void CAlarmApp::StartFileWatcher() {
+    m_watcher = new FileWatcher(this);
+    connect(m_watcher, &FileWatcher::ChangedOutside, this, [this] { ReloadChangedFile(); });
+    // The program's own writes are known to the watcher (the path may change with them: Save As).
+    m_doc->SetWriter([this](const AlarmList& alarms, const std::string& path) {
+        CAlarmDoc::WriteResult written = CAlarmDoc::WriteAlarmFile(alarms, path);
+        if (written.ok) {
+            if (path == m_doc->GetPathName()) m_watcher->Remember();
+            QTimer::singleShot(0, m_watcher, [this] { m_watcher->Watch(m_doc->GetPathName()); });
+        }
+        return written;
+    });
+    m_watcher->Watch(m_doc->GetPathName());
+}
+
+bool CAlarmApp::HasOpenEventWindow() const {
+    for (const auto& alarm : m_doc->GetAlarms())
+        if (alarm->GetEventDlg()) return true;
+    return false;
+}
+
+void CAlarmApp::ReloadChangedFile() {
+    const std::string path = m_doc->GetPathName();
+    if (path.empty()) return;
+    // Never inside the document's own work or one of its questions, under a
+    // dialog, or while an event window is open (it stays usable): afterwards.
+    if (HoldRestart() || QApplication::activeModalWidget() || HasOpenEventWindow()) {
+        if (!m_reloadPending) {
+            m_reloadPending = true;
+            QTimer::singleShot(kReloadRetryMs, this, [this] {
+                m_reloadPending = false;
+                ReloadChangedFile();
+            });
+        }
+        return;
+    }
+    Brask::LogInOut scope("CAlarmApp::ReloadChangedFile");
+    // The file must read as an alarm file before anything of the program's is dropped.
+    {
+        AlarmList probe;
+        RecordingMessageSink sink;
+        std::string reason;
+        if (!AlarmFile::ReadFromXML(probe, path, sink, &reason)) {
+            Brask::LogPrintf("\t%s was changed by another program but cannot be read (%s); the alarms shown stay.",
+                             path.c_str(), reason.c_str());
+            m_watcher->Remember(); // told once; the next change is looked at again
+            return;
+        }
+    }
+    if (m_doc->IsModified()) {
+        const std::string question = "The alarm file " + path +
+                                     " has been changed by another program, and the alarms here have changes "
+                                     "that are not saved.\n\nTake the alarms of the file? Yes drops the changes "
+                                     "made here; No keeps them and saves them over the file.";
+        if (!m_prompter->AskYesNo(0, question, m_messageBoxBeep)) {
+            Brask::LogPrintf("\tThe user keeps the alarms shown; they are saved over the file.");
+            m_doc->Modify();
+            return;
+        }
+    }
+    m_doc->SetModifiedFlag(false);
+    const bool opened = m_doc->OpenDocument(path);
+    Brask::LogPrintf("\tReloaded %s: %s", path.c_str(), opened ? "done" : "failed");
+    AfterNewDocument(opened ? path : std::string());
+    m_watcher->Watch(m_doc->GetPathName());
 }
 
 void CAlarmApp::StartDBusService() {

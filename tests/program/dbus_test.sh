@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The D-Bus interface of the running program, on a private session bus: each
 # method, a bad argument and an unknown alarm as D-Bus errors, AlarmsChanged
-# after a change, and EventFired for a real event.
+# after a change, and EventFired for a real event. Also a change by another
+# program: belvane-cli adds an alarm to a copy of the file that then replaces
+# it; the program lists the new alarm within a second and fires it on time.
 # Offscreen, with temporary settings and runtime folders. Every wait is bounded.
 set -euo pipefail
 exe="$1"
+cli="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_session.sh"
 export QT_QPA_PLATFORM=offscreen
 command -v gdbus >/dev/null || { echo "SKIP: gdbus is not installed (libglib2.0-bin)"; exit 77; }
@@ -55,5 +58,17 @@ call Pause >/dev/null && wait_until 5 grep -qF "m_bDelayerPaused = 0x1" "$HOME/D
 call Resume >/dev/null || fail "Resume failed"
 call Show >/dev/null || fail "Show failed"
 
+cp "$work/tea.alarm" "$work/copy.alarm"
+"$cli" add "$work/copy.alarm" --name Outside --at "$(date -d "@$due" '+%Y-%m-%d %H:%M')" --silent ||
+  fail "belvane-cli could not add to the copy"
+start=$(date +%s%N)
+mv "$work/copy.alarm" "$work/tea.alarm"
+wait_until 5 bash -c "gdbus call --session --dest org.kestrune.Belvane --object-path /org/kestrune/Belvane \
+  --method org.kestrune.Belvane1.ListAlarms | grep -qF '\"name\": \"Outside\"'" || fail "the replaced file was not reloaded"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+echo "the outside change showed after ${elapsed} ms"
+((elapsed < 1000)) || fail "the outside change took ${elapsed} ms to show"
+
 wait_until 150 grep -q "EventFired ('Tea', int64 $due" "$work/signals" || fail "no EventFired for Tea: $(cat "$work/signals")"
+wait_until 10 grep -q "EventFired ('Outside', int64 $due" "$work/signals" || fail "no EventFired for Outside"
 echo "PASS"
