@@ -124,6 +124,8 @@ bool CWorkdaysDlg::Edit(CAlarmDoc& doc, Orrin::IPrompter& prompter, QWidget* par
     Brask::LogInOut scope("CWorkdaysDlg::Edit");
     CWorkdaysDlg dialog(WorkdayCalendar::Instance().Snapshot(), prompter, doc.GetSettings().messageBoxBeep,
                         QLocale(), parent);
+    // Modal to the main window only: an event window that comes meanwhile stays usable.
+    dialog.setWindowModality(Qt::WindowModal);
     if (dialog.exec() != QDialog::Accepted) {
         Brask::LogPrintf("\tCancelled; the calendar is unchanged.");
         return false;
