@@ -126,15 +126,29 @@ bool CWorkdaysDlg::Edit(CAlarmDoc& doc, Orrin::IPrompter& prompter, QWidget* par
                         QLocale(), parent);
     // Modal to the main window only: an event window that comes meanwhile stays usable.
     dialog.setWindowModality(Qt::WindowModal);
+    const std::string path = doc.GetPathName();
     if (dialog.exec() != QDialog::Accepted) {
         Brask::LogPrintf("\tCancelled; the calendar is unchanged.");
         return false;
     }
-    Apply(doc, dialog.Workdays());
-    return true;
+    return Apply(doc, path, dialog.Workdays(), prompter);
 }
 
-void CWorkdaysDlg::Apply(CAlarmDoc& doc, const WorkdayCalendar::Workdays& workdays) {
+bool CWorkdaysDlg::Apply(CAlarmDoc& doc, const std::string& openedFor, const WorkdayCalendar::Workdays& workdays,
+                         Orrin::IPrompter& prompter) {
+    // Another file may have been opened meanwhile (a second start hands it
+    // over): the edited calendar belongs to the one that was open.
+    if (doc.GetPathName() != openedFor) {
+        Brask::LogPrintf("\tThe file changed from '%s' to '%s' while the dialog was open; its calendar is kept.",
+                         openedFor.c_str(), doc.GetPathName().c_str());
+        prompter.Message({Strings::kWorkdaysNotApplied,
+                          tr("Another alarm file was opened while the Workdays dialog was open, so your "
+                             "changes to the workdays were not applied.")
+                              .toStdString(),
+                          MessageIcon::Warning},
+                         doc.GetSettings().messageBoxBeep);
+        return false;
+    }
     WorkdayCalendar::Instance().Replace(workdays);
     Brask::LogPrintf("\tWorkdays replaced: %zu days off.", workdays.nonWorkdays.size());
     doc.SetModifiedFlag();
@@ -142,4 +156,5 @@ void CWorkdaysDlg::Apply(CAlarmDoc& doc, const WorkdayCalendar::Workdays& workda
     // the calendar is saved with an empty one too.
     doc.RestartDelayer();
     if (doc.IsModified() && doc.GetAlarms().empty()) doc.Modify();
+    return true;
 }

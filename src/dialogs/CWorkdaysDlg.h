@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <memory>
+#include <string>
 
 namespace Ui {
 class CWorkdaysDlg;
@@ -20,6 +21,8 @@ class CAlarmDoc;
 
 namespace Strings {
 constexpr int kSelectWorkday = 1504; // "Select at least one workday."
+// The dialog's edit came too late: another file was opened while it was open.
+constexpr int kWorkdaysNotApplied = 1630;
 }
 
 class CWorkdaysDlg final : public QDialog {
@@ -37,8 +40,11 @@ public:
     // OK, Apply. False when the user cancelled.
     static bool Edit(CAlarmDoc& doc, Orrin::IPrompter& prompter, QWidget* parent);
     // The calendar becomes workdays (every schedule recomputed at once); the
-    // document is marked modified and saved, and the lists show the new next events.
-    static void Apply(CAlarmDoc& doc, const WorkdayCalendar::Workdays& workdays);
+    // document is marked modified and saved, and the lists show the new next
+    // events. Refused (message 1630) when the document is no longer the file
+    // openedFor, the one whose calendar the dialog showed.
+    static bool Apply(CAlarmDoc& doc, const std::string& openedFor, const WorkdayCalendar::Workdays& workdays,
+                      Orrin::IPrompter& prompter);
 
 public slots:
     void accept() override;

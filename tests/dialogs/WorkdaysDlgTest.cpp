@@ -167,7 +167,7 @@ TEST_F(WorkdaysDlg, OkReplacesTheCalendarAndTheNextEventMovesAtOnce) {
     Add({2026, 12, 25});
     QTest::mouseClick(Ok(), Qt::LeftButton);
     ASSERT_EQ(dlg->result(), QDialog::Accepted);
-    CWorkdaysDlg::Apply(doc, dlg->Workdays());
+    EXPECT_TRUE(CWorkdaysDlg::Apply(doc, path, dlg->Workdays(), prompter));
 
     EXPECT_EQ(standUp.GetNextEventTime(), DT("2026-12-28 09:00"));
     EXPECT_EQ(timer.target, DT("2026-12-21 00:00")); // the wait still ends at midnight
@@ -190,10 +190,25 @@ TEST_F(WorkdaysDlg, AnEmptyDocumentIsSavedWithTheCalendarToo) {
     prompter.savePath = path;
     WorkdayCalendar::Workdays workdays = WorkdayCalendar::Instance().Snapshot();
     workdays.weekdays[6] = true;
-    CWorkdaysDlg::Apply(doc, workdays);
+    EXPECT_TRUE(CWorkdaysDlg::Apply(doc, path, workdays, prompter));
     EXPECT_FALSE(doc.IsModified());
     const std::string saved = TestSupport::ReadFile(path);
     EXPECT_NE(saved.find("<sat"), std::string::npos) << saved;
+}
+
+TEST_F(WorkdaysDlg, AnEditForAFileThatWasReplacedMeanwhileIsNotApplied) {
+    RecordingUi ui;
+    RecordingEventTimer timer;
+    FakeWindows windows;
+    CAlarmDoc doc{ui, prompter, timer, windows};
+    doc.SetPathName("/nowhere/other.alarm"); // opened while the dialog was open
+    WorkdayCalendar::Workdays workdays = WorkdayCalendar::Instance().Snapshot();
+    workdays.nonWorkdays = {DT("2026-12-24")};
+    EXPECT_FALSE(CWorkdaysDlg::Apply(doc, "/nowhere/first.alarm", workdays, prompter));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].stringId, 1630);
+    EXPECT_EQ(WorkdayCalendar::Instance().GetNonWorkdayCount(), 0u);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace
