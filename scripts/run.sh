@@ -4,17 +4,17 @@
 #
 # Run it as yourself: only the installation of missing packages uses sudo.
 # The build (in ./build of this clone) and the program run as the user who
-# started the script; started through sudo, they run as the user who called
-# sudo. BELVANE_NO_START=1 stops after the build and prints the command that
-# would start the program.
+# started the script; started through sudo in that user's clone, they run as
+# the user who called sudo. BELVANE_NO_START=1 stops after the build and
+# prints the command that would start the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# Through sudo: the rest runs as the calling user, so that neither the build
+# Through sudo (in a clone of the calling user): the rest runs as that user, so that neither the build
 # nor the program (with its settings, its files and its desktop) belongs to root.
-if ((EUID == 0)) && [[ -n "${SUDO_USER:-}" && "${SUDO_USER}" != root ]]; then
+if ((EUID == 0)) && [[ -n "${SUDO_USER:-}" && "${SUDO_USER}" != root && "$(stat -c %U .)" == "${SUDO_USER}" ]]; then
   echo "Building and starting Belvane as ${SUDO_USER}, not as root."
   exec runuser -u "${SUDO_USER}" -- bash scripts/run.sh "$@"
 fi

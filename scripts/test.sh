@@ -5,19 +5,19 @@
 # release build, with the Debian package built from it and checked.
 #
 # Run it as yourself: only the installation of missing packages uses sudo, and
-# the builds (./build-asan and ./build of this clone) and the tests run as the
-# user who started the script (through sudo: the user who called sudo). CI
-# runs it as root.
+# the builds (./build-asan, ./build-fuzz and ./build of this clone) and the
+# tests run as the user who started the script (started through sudo in that
+# user's clone: as the user who called sudo). CI runs it as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --test
 
-if ((EUID == 0)) && [[ -n "${SUDO_USER:-}" && "${SUDO_USER}" != root ]]; then
+if ((EUID == 0)) && [[ -n "${SUDO_USER:-}" && "${SUDO_USER}" != root && "$(stat -c %U .)" == "${SUDO_USER}" ]]; then
   echo "Building and testing as ${SUDO_USER}, not as root."
   exec runuser -u "${SUDO_USER}" -- bash scripts/test.sh "$@"
 fi
-for dir in build build-asan; do
+for dir in build build-asan build-fuzz; do
   if [[ -e "$dir" && ! -w "$dir" ]] || [[ -e "$dir/CMakeCache.txt" && ! -w "$dir/CMakeCache.txt" ]]; then
     echo "The folder $(pwd)/$dir belongs to $(stat -c %U "$dir") (an earlier run as another user)." >&2
     echo "Remove it (sudo rm -rf $dir) and run this again." >&2

@@ -39,6 +39,8 @@ CWorkdaysDlg::CWorkdaysDlg(WorkdayCalendar::Workdays workdays, Orrin::IPrompter&
     m_ui->dateToAdd->setMinimumDate(today);
     m_ui->dateToAdd->setDate(today);
     WriteControls();
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    m_ui->buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
 
     connect(m_ui->addButton, &QPushButton::clicked, this, &CWorkdaysDlg::OnAdd);
     connect(m_ui->removeButton, &QPushButton::clicked, this, &CWorkdaysDlg::OnRemove);
