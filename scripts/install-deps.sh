@@ -27,7 +27,7 @@ test_packages=(
   python3-aiosmtpd openssl
   dbus-daemon
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
-  dpkg-dev lintian appstream
+  dpkg-dev file lintian appstream
 )
 
 packages=("${run_packages[@]}")

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file readelf lintian appstreamcli desktop-file-validate; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (bash scripts/install-deps.sh --test installs it)"
     exit 77
