@@ -30,7 +30,8 @@ CWorkdaysDlg::CWorkdaysDlg(WorkdayCalendar::Workdays workdays, Orrin::IPrompter&
     setLocale(locale);
     const auto boxes = WeekdayBoxes(*m_ui);
     for (int day = 0; day < 7; ++day) // Qt counts Monday 1 ... Sunday 7
-        boxes[static_cast<std::size_t>(day)]->setText(m_locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
+        boxes[static_cast<std::size_t>(day)]->setText(
+            m_locale.dayName(day == 0 ? 7 : day, QLocale::LongFormat));
     m_workdays.weekdays = workdays.weekdays;
     for (const COleDateTime& date : workdays.nonWorkdays)
         Insert(date);
@@ -59,9 +60,9 @@ bool CWorkdaysDlg::ReadControls() {
     for (std::size_t day = 0; day < 7; ++day)
         any |= weekdays[day] = boxes[day]->isChecked();
     if (!any) {
-        m_prompter.Message({Strings::kSelectWorkday, tr("Select at least one workday.").toStdString(),
-                            MessageIcon::Warning},
-                           m_beep);
+        m_prompter.Message(
+            {Strings::kSelectWorkday, tr("Select at least one workday.").toStdString(), MessageIcon::Warning},
+            m_beep);
         m_ui->weekday0->setFocus();
         return false;
     }
@@ -136,13 +137,14 @@ bool CWorkdaysDlg::Edit(CAlarmDoc& doc, Orrin::IPrompter& prompter, QWidget* par
     return Apply(doc, path, dialog.Workdays(), prompter);
 }
 
-bool CWorkdaysDlg::Apply(CAlarmDoc& doc, const std::string& openedFor, const WorkdayCalendar::Workdays& workdays,
-                         Orrin::IPrompter& prompter) {
+bool CWorkdaysDlg::Apply(CAlarmDoc& doc, const std::string& openedFor,
+                         const WorkdayCalendar::Workdays& workdays, Orrin::IPrompter& prompter) {
     // Another file may have been opened meanwhile (a second start hands it
     // over): the edited calendar belongs to the one that was open.
     if (doc.GetPathName() != openedFor) {
-        Brask::LogPrintf("\tThe file changed from '%s' to '%s' while the dialog was open; its calendar is kept.",
-                         openedFor.c_str(), doc.GetPathName().c_str());
+        Brask::LogPrintf(
+            "\tThe file changed from '%s' to '%s' while the dialog was open; its calendar is kept.",
+            openedFor.c_str(), doc.GetPathName().c_str());
         prompter.Message({Strings::kWorkdaysNotApplied,
                           tr("Another alarm file was opened while the Workdays dialog was open, so your "
                              "changes to the workdays were not applied.")

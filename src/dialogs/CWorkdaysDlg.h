@@ -23,7 +23,7 @@ namespace Strings {
 constexpr int kSelectWorkday = 1504; // "Select at least one workday."
 // The dialog's edit came too late: another file was opened while it was open.
 constexpr int kWorkdaysNotApplied = 1630;
-}
+} // namespace Strings
 
 class CWorkdaysDlg final : public QDialog {
     Q_OBJECT

@@ -35,11 +35,12 @@ protected:
     WorkdaysDlg() { SetNow("2026-12-20 08:00"); }
 
     void Open(WorkdayCalendar::Workdays workdays = WorkdayCalendar::Instance().Snapshot()) {
-        dlg = std::make_unique<CWorkdaysDlg>(std::move(workdays), prompter, true, QLocale(QLocale::English,
-                                                                                          QLocale::UnitedStates));
+        dlg = std::make_unique<CWorkdaysDlg>(std::move(workdays), prompter, true,
+                                             QLocale(QLocale::English, QLocale::UnitedStates));
         dlg->show();
     }
-    template <typename W> W* Child(const char* name) const {
+    template <typename W>
+    W* Child(const char* name) const {
         W* w = dlg->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;

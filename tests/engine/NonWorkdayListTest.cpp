@@ -1,5 +1,5 @@
-#include "EngineTestSupport.h"
 #include "NonWorkdayList.h"
+#include "EngineTestSupport.h"
 
 #include <optional>
 #include <string>
@@ -60,9 +60,15 @@ TEST_F(NonWorkdayList, RemoveSelectsTheRowAtTheSamePlace) {
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"a middle row: the next one moves up", {"2026-12-24", "2026-12-25", "2026-12-26"}, 1, 1,
+        {"a middle row: the next one moves up",
+         {"2026-12-24", "2026-12-25", "2026-12-26"},
+         1,
+         1,
          {"2026-12-24", "2026-12-26"}},
-        {"the last row: the new last row", {"2026-12-24", "2026-12-25", "2026-12-26"}, 2, 1,
+        {"the last row: the new last row",
+         {"2026-12-24", "2026-12-25", "2026-12-26"},
+         2,
+         1,
          {"2026-12-24", "2026-12-25"}},
         {"the only row: nothing to select", {"2026-12-24"}, 0, std::nullopt, {}},
     };
