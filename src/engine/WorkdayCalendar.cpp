@@ -65,6 +65,28 @@ void WorkdayCalendar::ResetToDefault() {
     RecalcAll();
 }
 
+WorkdayCalendar::Workdays WorkdayCalendar::Snapshot() const {
+    Workdays workdays;
+    for (int day = 0; day < 7; ++day)
+        workdays.weekdays[static_cast<std::size_t>(day)] = IsWorkWeekday(day);
+    workdays.nonWorkdays = m_nonWorkdays;
+    return workdays;
+}
+
+void WorkdayCalendar::Replace(const Workdays& workdays) {
+    for (int day = 0; day < 7; ++day)
+        SetWorkWeekday(day, workdays.weekdays[static_cast<std::size_t>(day)]);
+    std::vector<COleDateTime> dates;
+    dates.reserve(workdays.nonWorkdays.size());
+    for (const COleDateTime& d : workdays.nonWorkdays)
+        if (d.IsValid()) dates.push_back(DateOf(d));
+    // The workday test searches the list, so it must be ascending.
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    m_nonWorkdays = std::move(dates);
+    RecalcAll();
+}
+
 void WorkdayCalendar::Register(DTOffset* offset) {
     offset->m_prevLive = m_last;
     offset->m_nextLive = nullptr;

@@ -5,6 +5,7 @@
 
 #include "COleDateTime.h"
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <vector>
@@ -42,6 +43,17 @@ public:
     void RecalcAll();
     // The document's reset: no non-workdays, Monday to Friday.
     void ResetToDefault();
+
+    // The calendar as a plain value, for an editor to work on.
+    struct Workdays {
+        std::array<bool, 7> weekdays{}; // 0 = Sunday ... 6 = Saturday
+        std::vector<COleDateTime> nonWorkdays;
+        bool operator==(const Workdays&) const = default;
+    };
+    Workdays Snapshot() const;
+    // One change of the whole calendar: every flag, the dates (at midnight,
+    // ascending, each once, whatever order they come in), then RecalcAll.
+    void Replace(const Workdays& workdays);
 
     std::size_t GetLiveOffsetCount() const { return m_liveCount; }
 

@@ -9,6 +9,7 @@
 #include "CAboutDialog.h"
 #include "CAlarmDoc.h"
 #include "CLogDialog.h"
+#include "CWorkdaysDlg.h"
 #include "CommandIds.h"
 #include "ContextMenus.h"
 #include "DrawnIcons.h"
@@ -240,9 +241,9 @@ CommandState CMainFrame::QueryFrameCommand(int id) const {
     };
     switch (id) {
     case Cmd::Options:
-    case Cmd::Workdays:
-        // Shown, but off until their dialogs exist: an enabled command must do something.
+        // Shown, but off until its dialog exists: an enabled command must do something.
         return handled(false);
+    case Cmd::Workdays:
     case Cmd::Hide:
     case Cmd::WebSite:
     case Cmd::NextPane:
@@ -279,8 +280,11 @@ bool CMainFrame::HandleFrameCommand(int id) {
         OpenWebAddress(QString::fromLatin1(ProductInfo::WebSite()), m_context.prompter);
         return true;
     case Cmd::Options:
-    case Cmd::Workdays:
         Brask::LogPrintf("CMainFrame: command %d has no dialog yet.", id);
+        return true;
+    case Cmd::Workdays:
+        // Modal to the main window, as About is; the dialog saves the document after OK.
+        CWorkdaysDlg::Edit(m_doc, m_context.prompter, isVisible() ? this : nullptr);
         return true;
     case Cmd::Pause:
         if (!m_doc.IsPaused()) m_doc.OnAlarmPause();

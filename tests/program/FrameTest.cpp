@@ -242,7 +242,11 @@ TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {
 TEST_F(FrameFixture, CommandsWithoutTheirDialogYetAreOff) {
     frame->UpdateCommandStates();
     EXPECT_FALSE(frame->Action(Cmd::Options)->isEnabled());
-    EXPECT_FALSE(frame->Action(Cmd::Workdays)->isEnabled());
+}
+
+TEST_F(FrameFixture, TheWorkdaysCommandIsOn) {
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(frame->Action(Cmd::Workdays)->isEnabled());
 }
 
 TEST_F(FrameFixture, TheLogCommandTogglesTheLogWindowAndClearsTheDirtyFlag) {

@@ -10,7 +10,7 @@ require_desktop_tools() {
   local tool
   for tool in Xvfb openbox trayer xdotool xdpyinfo; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      echo "SKIP: $tool is not installed (bash scripts/install-deps.sh --test installs it)"
       exit 77
     fi
   done
