@@ -78,6 +78,8 @@ struct AlarmProperties {
     // The temporary schedule the Repeat page's preview and the sheet's checks
     // use: the General, Repeat and Advanced values applied in one edit bracket.
     Chronos BuildSchedule() const;
+
+    bool operator==(const AlarmProperties&) const = default;
 };
 
 // One finding of the checks the sheet runs when the user presses OK.
@@ -97,5 +99,9 @@ struct SheetFinding {
 // after a refusal are still listed; the sheet stops at the first refusal.
 std::vector<SheetFinding> CheckSheet(const AlarmProperties& props, bool mailConfigured);
 
-// The text of a finding's message.
+// The Repeat page's check on leaving it: with "Until:", the until date lies
+// before the date of the first event of BuildSchedule (string 1507).
+bool UntilBeforeFirstEvent(const AlarmProperties& props);
+
+// The text of a finding's message, and of string 1507.
 std::string SheetFindingText(int stringId);

@@ -19,6 +19,15 @@ constexpr int kInvalidValueReplaced = 505; // "Alarm \"%1\": %2 is not valid; %3
 constexpr int kIncorrectSchema = -1;       // "%1 contains an incorrect schema."
 constexpr int kUnknownAlarmReadError = -2; // "Unknown error occurred when reading an alarm from the file."
 constexpr int kUnexpectedFileFormat = -3;  // "Unexpected file format."
+// The property sheet's checks (texts in AlarmProperties.cpp, SheetFindingText).
+constexpr int kNoEventsAskToEdit = 1503; // "There are no events specified for this alarm, ..."
+constexpr int kTimeWindowNeedsMinutes =
+    1506;                                    // "In order to restrict events to a specific range of time, ..."
+constexpr int kUntilBeforeFirstEvent = 1507; // "Select a date AFTER the event date ..."
+constexpr int kConflictingCriteria = 1511;   // "There are conflicting criteria. ..."
+constexpr int kRepeatMediaNeedsWindow = 1600;  // "If the media file is specified to repeat, ..."
+constexpr int kSnoozeActionNeedsWindow = 1601; // "If the action is specified to occur on a snooze event ..."
+constexpr int kMailNotConfigured = 1603;       // "You have specified that this alarm is to send e-mail. ..."
 } // namespace Strings
 
 struct UserMessage {
