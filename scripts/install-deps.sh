@@ -13,6 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils sox qt6-speech-flite-plugin
   python3-aiosmtpd openssl
   dbus-daemon
+  python3-pyatspi at-spi2-core
   shared-mime-info desktop-file-utils xdg-utils
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
   fonts-dejavu-core

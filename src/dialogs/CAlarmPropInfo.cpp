@@ -8,10 +8,13 @@
 #include "ui_CAlarmPropInfo.h"
 
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,11 +65,23 @@ CAlarmPropInfo::CAlarmPropInfo(PropSheetContext& sheet, QWidget* parent)
     setObjectName(QStringLiteral("generalPage"));
     MakeEditors();
     ConnectFormatting();
+    // The sheet opens with the name ready for typing.
+    setFocusProxy(m_ui->nameEdit);
 
     const QLocale& locale = Sheet().Services().locale;
     m_ui->dateEdit->setLocale(locale);
     m_ui->dateEdit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
     m_ui->dateEdit->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    // Room for the longest long date, which the box's own size hint does not leave.
+    const QFontMetrics metrics(m_ui->dateEdit->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, metrics.horizontalAdvance(locale.toString(
+                                      QDate(2026, month, 30), m_ui->dateEdit->displayFormat())));
+    for (int day = 1; day <= 7; ++day)
+        widest = std::max(widest, metrics.horizontalAdvance(locale.toString(
+                                      QDate(2026, 9, 20 + day), m_ui->dateEdit->displayFormat())));
+    m_ui->dateEdit->setMinimumWidth(widest + 3 * metrics.height());
     m_ui->timeEdit->setLocale(locale);
     m_ui->timeEdit->setDisplayFormat(TimeFormatWithoutSeconds(locale));
 }

@@ -87,6 +87,7 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
     if (!m_pages.empty()) {
         m_navigation->setCurrentRow(0);
         ShowPage(0);
+        m_pages.front()->setFocus();
     }
     connect(m_navigation, &QListWidget::currentRowChanged, this, &CAlarmPropSheet::OnNavigation);
 }

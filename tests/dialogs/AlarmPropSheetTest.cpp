@@ -121,6 +121,7 @@ TEST_F(AlarmPropSheetTest, ListsItsPagesInOrderUnderTheAlarmsName) {
     EXPECT_EQ(pages->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("General"));
     EXPECT_EQ(pages->item(1)->text(), QStringLiteral("Repeat"));
     EXPECT_EQ(CurrentPage(), SheetPage::General);
+    EXPECT_TRUE(Find<QLineEdit>("nameEdit")->hasFocus());
     EXPECT_FALSE(Find<QPushButton>("cancelButton")->text().isEmpty());
 }
 
