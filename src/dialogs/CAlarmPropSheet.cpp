@@ -53,6 +53,8 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
         makePages ? makePages(*this) : MakeAlarmPropPages(*this);
     std::stable_sort(pages.begin(), pages.end(),
                      [](const auto& a, const auto& b) { return a->Page() < b->Page(); });
+    // Measured with the font and frame the style gives the list.
+    m_navigation->ensurePolished();
     int textWidth = 0;
     const QFontMetrics metrics(m_navigation->font());
     for (std::unique_ptr<AlarmPropPage>& page : pages) {
@@ -65,10 +67,10 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
         m_pages.push_back(page.release());
     }
     const int frame = 2 * m_navigation->frameWidth();
-    const int spacing = 2 * m_navigation->spacing() + metrics.averageCharWidth() * 2;
-    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + spacing + frame));
-    m_navigation->setGridSize(
-        QSize(m_navigation->width() - frame, kNavigationIcon + 2 * metrics.height() + 8));
+    const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
+    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
+    // One line of text under each icon (the names fit the width), so eight pages need no scrolling.
+    m_navigation->setGridSize(QSize(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14));
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->setObjectName(QStringLiteral("buttonBox"));

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,11 +33,12 @@ namespace {
 // A stand-in for a page another sheet part brings, which records what the sheet asked of it.
 class RecordingPage final : public AlarmPropPage {
 public:
-    RecordingPage(PropSheetContext& sheet, SheetPage page) : AlarmPropPage(sheet), m_page(page) {
+    RecordingPage(PropSheetContext& sheet, SheetPage page, QString title = QStringLiteral("Repeat"))
+        : AlarmPropPage(sheet), m_page(page), m_title(std::move(title)) {
         setObjectName(QStringLiteral("recordingPage"));
     }
     SheetPage Page() const override { return m_page; }
-    QString Title() const override { return QStringLiteral("Repeat"); }
+    QString Title() const override { return m_title; }
     void Load(const AlarmProperties&) override { calls.push_back("Load"); }
     bool Leave(AlarmProperties&) override {
         calls.push_back("Leave");
@@ -51,6 +53,7 @@ public:
 
 private:
     SheetPage m_page;
+    QString m_title;
 };
 
 // "Now" is set before the fixture's alarm is made, since a new alarm is due at the next half hour.
@@ -123,6 +126,32 @@ TEST_F(AlarmPropSheetTest, ListsItsPagesInOrderUnderTheAlarmsName) {
     EXPECT_EQ(CurrentPage(), SheetPage::General);
     EXPECT_TRUE(Find<QLineEdit>("nameEdit")->hasFocus());
     EXPECT_FALSE(Find<QPushButton>("cancelButton")->text().isEmpty());
+}
+
+TEST_F(AlarmPropSheetTest, EveryPageNameFitsTheNavigation) {
+    PropSheetServices services;
+    const char* names[] = {"Repeat", "Advanced", "Media", "Speech", "Window", "Application", "Mail"};
+    CAlarmPropSheet eight(alarm, AlarmProperties::FromAlarm(alarm), services, nullptr,
+                          [&](PropSheetContext& context) {
+                              std::vector<std::unique_ptr<AlarmPropPage>> pages;
+                              pages.push_back(std::make_unique<CAlarmPropInfo>(context));
+                              for (int i = 0; i < 7; ++i)
+                                  pages.push_back(std::make_unique<RecordingPage>(
+                                      context, static_cast<SheetPage>(i + 1), QString::fromLatin1(names[i])));
+                              return pages;
+                          });
+    eight.show();
+    auto* list = eight.findChild<QListWidget*>(QStringLiteral("pageList"));
+    ASSERT_EQ(list->count(), 8);
+    EXPECT_GE(list->width(), 80);
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        EXPECT_GE(rect.width(), metrics.horizontalAdvance(list->item(row)->text())) << row;
+        EXPECT_TRUE(list->viewport()->rect().contains(QRect(rect.left(), rect.top(), rect.width(), 1)))
+            << row << " " << rect.left() << "," << rect.top() << " " << rect.width() << "x" << rect.height()
+            << " in " << list->viewport()->width() << "x" << list->viewport()->height();
+    }
 }
 
 TEST_F(AlarmPropSheetTest, StoresTheTypedNameAndDateOnOk) {
