@@ -158,7 +158,7 @@ TEST_F(AlarmPropertiesTest, OffsetIsShownAsMagnitudeAndStoredSigned) {
         CAlarm stored;
         props.ApplyTo(stored);
         EXPECT_EQ(stored.chronos.GetOffset(), c.stored);
-        // Switching 0 to "after" still stores 0.
+        // The other direction negates the magnitude; 0 stays 0 either way.
         props.schedule.offsetBefore = !props.schedule.offsetBefore;
         props.ApplyTo(stored);
         EXPECT_EQ(stored.chronos.GetOffset().magnitude, -c.stored.magnitude);
