@@ -25,7 +25,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   pulseaudio pulseaudio-utils sox
   python3-aiosmtpd openssl
-  dbus-daemon libglib2.0-bin
+  dbus-daemon libglib2.0-bin python3-pyatspi at-spi2-core
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
   dpkg-dev file lintian appstream
 )

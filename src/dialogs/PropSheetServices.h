@@ -37,6 +37,8 @@ struct PropSheetServices {
     // The speech engine's voices; none or empty: no engine (the Speech page says so).
     std::function<std::vector<std::string>()> voices;
     bool useShortDateFormat = false;
+    // The messages' icon and sound (the user's setting).
+    bool messageBoxBeep = true;
     QLocale locale = QLocale();
     // Outgoing mail is set up in the options (the sheet's 1603 notice).
     bool mailConfigured = false;

@@ -6,6 +6,7 @@
 // IAlarmPaneFactory makes the two of them (AlarmViewPanes makes the real ones).
 
 #include "CommandIds.h"
+#include "ViewServices.h"
 
 #include <QWidget>
 
@@ -69,6 +70,8 @@ struct PaneContext {
     const Brask::Options& options;
     QSettings* settings = nullptr;
     ICommandTarget* commands = nullptr;
+    // The alarm property sheet; without it the new-alarm commands and Properties are disabled.
+    EditPropertiesHook editProperties = {};
 };
 
 class IAlarmPaneFactory {

@@ -51,8 +51,7 @@ ViewServices MakeServices(const PaneContext& context) {
         if (options->listFont) view.listFont = ListFontFromRecord(*options->listFont);
         return view;
     };
-    // The property sheet is not there yet: the new-alarm commands and Properties stay disabled.
-    services.editProperties = {};
+    services.editProperties = context.editProperties;
     ICommandTarget* frame = context.commands;
     const CAlarmDoc* doc = &context.doc;
     services.contextMenu = [frame, doc](CViewAlarmsBase& view, int menuId, int defaultCommand,

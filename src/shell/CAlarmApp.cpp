@@ -258,9 +258,10 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     CMainFrame::AppCommands app{[this](int id) { return OnAppCommand(id); },
                                 [this](int id) { return QueryAppCommand(id); },
                                 [this] { return m_recent->Entries(); }};
-    m_frame =
-        std::make_unique<CMainFrame>(PaneContext{*m_doc, *m_ui, *m_prompter, *m_windows, m_options}, *m_panes,
-                                     m_logWindow, *m_settings, *m_store, std::move(app), &m_bShuttingDown);
+    PaneContext panes{*m_doc, *m_ui, *m_prompter, *m_windows, m_options};
+    panes.editProperties = [this](CAlarm& alarm, QWidget* parent) { return EditProperties(alarm, parent); };
+    m_frame = std::make_unique<CMainFrame>(panes, *m_panes, m_logWindow, *m_settings, *m_store, std::move(app),
+                                           &m_bShuttingDown);
     m_prompter->SetOwner(m_frame.get());
     m_prompter->SetModalEnded([this] {
         if (m_restartPending) PostRestartDelayer();
@@ -368,7 +369,7 @@ void CAlarmApp::OnTimerReadable() {
 bool CAlarmApp::HoldRestart() const {
     // A check inside the document's own work (a loop that asked the user)
     // could change or remove the alarms that work holds.
-    return m_inRestart || m_prompter->IsAsking();
+    return m_inRestart || m_prompter->IsAsking() || m_sheetsOpen > 0;
 }
 
 void CAlarmApp::RestartDelayer() {

@@ -24,6 +24,7 @@ class FileWatcher;
 #include <string>
 #include <vector>
 
+class CAlarm;
 class CAlarmDoc;
 class CDocumentUi;
 class CMainFrame;
@@ -106,6 +107,8 @@ private:
     void SyncClaim();
     void OnTimerReadable();
     bool HoldRestart() const;
+    // CAlarmAppSheet.cpp: the alarm property sheet of the list views' commands and the event window's Edit.
+    bool EditProperties(CAlarm& alarm, QWidget* parent);
     void ShowStartupWindow(bool chosenByUser);
     std::string ExecutablePath() const;
 
@@ -143,6 +146,7 @@ private:
     bool m_messageBoxBeep = true;
     bool m_inRestart = false;
     bool m_restartPending = false;
+    int m_sheetsOpen = 0; // the alarm property sheet is open: the alarms wait, as for a question
 
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<Brask::ISecretStore> m_fileSecrets;

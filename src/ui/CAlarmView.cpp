@@ -29,6 +29,7 @@ CAlarmView::CAlarmView(const ViewServices& services, QWidget* parent)
     : CViewAlarmsBase(services, AlarmColumns::kCount, parent) {
     setObjectName(QStringLiteral("alarmView"));
     List().setObjectName(QStringLiteral("alarmList"));
+    List().setAccessibleName(QObject::tr("Alarms"));
     // Names are what the user reads first: they get the room the other columns leave.
     List().SetFillColumn(AlarmColumns::Name);
 }

@@ -10,6 +10,7 @@ CViewTemplates::CViewTemplates(const ViewServices& services, QWidget* parent)
     : CViewAlarmsBase(services, 1, parent) {
     setObjectName(QStringLiteral("templateView"));
     List().setObjectName(QStringLiteral("templateList"));
+    List().setAccessibleName(QObject::tr("Templates"));
     List().setHeaderHidden(true);
     List().header()->setStretchLastSection(true);
 }

@@ -257,3 +257,61 @@ TEST_F(FrameViews, TheAlarmListIsTheActivePaneWhenTheHiddenWindowOpens) {
     EXPECT_EQ(frame->ActivePane()->Widget(), &Alarms());
     EXPECT_TRUE(frame->Action(Cmd::ByName)->isEnabled());
 }
+
+namespace {
+
+// The frame as the program makes it, with a property sheet that names the alarm and presses OK.
+class FrameWithSheet : public FrameFixture {
+protected:
+    FrameWithSheet() {
+        ui.SetFrame(nullptr);
+        frame.reset();
+        PaneContext context{doc, ui, prompter, windows, options};
+        context.editProperties = [this](CAlarm& alarm, QWidget*) {
+            edited.push_back(alarm.name);
+            alarm.name = "Edited " + std::to_string(edited.size());
+            return true;
+        };
+        frame = std::make_unique<CMainFrame>(context, panes, log, settings, store, CMainFrame::AppCommands{},
+                                             &shuttingDown);
+        ui.SetFrame(frame.get());
+        frame->InitialUpdate();
+    }
+
+    std::vector<std::string> edited;
+};
+
+TEST_F(FrameWithSheet, TheNewAlarmCommandsAndTheEventWindowsEditOpenTheSheetAndChangeTheDocument) {
+    QAction* newAlarm = frame->Action(Cmd::NewAlarm);
+    QAction* newTemplate = frame->Action(Cmd::NewTemplate);
+    ASSERT_TRUE(newAlarm && newTemplate);
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(newAlarm->isEnabled());
+    EXPECT_TRUE(newTemplate->isEnabled());
+
+    newAlarm->trigger();
+    ASSERT_EQ(edited.size(), 1u);
+    ASSERT_EQ(doc.GetCount(), 1u);
+    CAlarm& added = *doc.GetAlarms().front();
+    EXPECT_EQ(added.name, "Edited 1");
+    EXPECT_FALSE(added.is_template);
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.SetModifiedFlag(false);
+    frame->EditThisAlarm(added);
+    EXPECT_EQ(edited.size(), 2u);
+    EXPECT_EQ(added.name, "Edited 2");
+    EXPECT_TRUE(doc.IsModified());
+
+    newTemplate->trigger();
+    ASSERT_EQ(doc.GetCount(), 2u);
+    EXPECT_TRUE(doc.GetAlarms().back()->is_template);
+}
+
+TEST_F(FrameWithSheet, TheListsAreNamedForScreenReaders) {
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("alarmList"))->accessibleName(), QStringLiteral("Alarms"));
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("templateList"))->accessibleName(),
+              QStringLiteral("Templates"));
+}
+
+} // namespace

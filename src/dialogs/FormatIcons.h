@@ -1,0 +1,26 @@
+#pragma once
+// The icons of the message format buttons and of the sheet's pages: the
+// desktop theme's when it has one, else a simple drawing of our own, so the
+// buttons never show blank.
+
+#include <QIcon>
+
+namespace FormatIcons {
+
+enum class Kind {
+    Bold,
+    Underline,
+    Italic,
+    TextColor,
+    BackgroundColor,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    Bullet
+};
+
+QIcon Get(Kind kind);
+// The General page's navigation icon.
+QIcon GeneralPage();
+
+} // namespace FormatIcons
