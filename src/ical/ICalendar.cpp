@@ -702,6 +702,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
     COleDateTime first = COleDateTime::Null();
     std::size_t passed = 0;
     for (COleDateTime t; occurrences.Next(t); ++passed) {
+        // Calendars count DTSTART as the first event even when the rule does not give it.
+        if (passed == 0 && t != *start) return refuse("its start is not one of its rule's events");
         if (passed >= kMaxWalk) return refuse("it began too long ago to count its past events");
         if (!IsPast(t + offsetSpan)) {
             first = t;

@@ -258,6 +258,8 @@ TEST_F(ICalendarTest, CalendarEntriesThatDoNotMapAreRefusedWithTheirReason) {
                              "RRULE:FREQ=MONTHLY;BYDAY=2TU;COUNT=14\r\nEND:VEVENT\r\n"
                              "BEGIN:VEVENT\r\nUID:8\r\nSUMMARY:Fifth Monday\r\nDTSTART:20250331T090000\r\n"
                              "RRULE:FREQ=MONTHLY;BYDAY=5MO\r\nEND:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:9\r\nSUMMARY:Off the rule\r\nDTSTART:20250107T090000\r\n"
+                             "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nEND:VEVENT\r\n"
                              "END:VCALENDAR\r\n";
     const ICalendar::ImportResult result = ICalendar::Import(text, "Europe/Berlin", NoConversion);
     ASSERT_TRUE(result.parsed) << result.error;
@@ -271,7 +273,8 @@ TEST_F(ICalendarTest, CalendarEntriesThatDoNotMapAreRefusedWithTheirReason) {
               (std::vector<COleDateTime>{DT("2025-01-14 09:00"), DT("2025-02-11 09:00"), DT("2025-03-11 09:00")}));
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Hours", "BYHOUR"}, {"Excluded", "EXDATE"}, {"All day", "all-day"},
-        {"Past", "passed"},  {"Zoned", "Asia/Tokyo"}, {"Fifth Monday", "numbered weekdays"}};
+        {"Past", "passed"},  {"Zoned", "Asia/Tokyo"}, {"Fifth Monday", "numbered weekdays"},
+        {"Off the rule", "start is not one of its rule's events"}};
     ASSERT_EQ(result.refused.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.refused[i].name, expected[i].first);
