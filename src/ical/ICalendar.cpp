@@ -872,7 +872,9 @@ ImportResult Import(std::string_view text, const std::string& localZone, const U
             if (kind == ICAL_VTIMEZONE_COMPONENT) continue;
             ++index;
             if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) {
-                result.refused.push_back({Label(entry, index), std::string("a ") + icalcomponent_kind_to_string(kind) +
+                // libical has no name for a component it does not know.
+                const char* name = icalcomponent_kind_to_string(kind);
+                result.refused.push_back({Label(entry, index), std::string(name ? name : "component of unknown kind") +
                                                                    " is neither an event nor a to-do"});
                 continue;
             }

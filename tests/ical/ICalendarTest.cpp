@@ -293,6 +293,17 @@ TEST_F(ICalendarTest, PastEventsOfACountAreCountedOff) {
     EXPECT_EQ(result.alarms[0].schedule.GetNumber(), 5); // the 11th to the 15th
 }
 
+TEST_F(ICalendarTest, AComponentOfUnknownKindIsRefusedByItsName) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VT DO\r\nUID:2\r\nSUMMARY:Due\r\n"
+                             "DUE:20250305T170000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    const ICalendar::ImportResult result = ICalendar::Import(text, "", NoConversion);
+    ASSERT_TRUE(result.parsed) << result.error;
+    EXPECT_TRUE(result.alarms.empty());
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_NE(result.refused[0].reason.find("neither an event nor a to-do"), std::string::npos)
+        << result.refused[0].reason;
+}
+
 TEST_F(ICalendarTest, TextThatIsNoCalendarIsRejected) {
     for (const std::string& text : {std::string(""), std::string("hello\n"), std::string("BEGIN:VEVENT\r\nEND:VEVENT\r\n")}) {
         const ICalendar::ImportResult result = ICalendar::Import(text, "", NoConversion);
