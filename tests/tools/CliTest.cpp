@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AlarmFile.h"
+#include "InstanceChannel.h"
 #include "UserMessages.h"
 
 #include <nlohmann/json.hpp>
@@ -267,6 +268,8 @@ TEST_F(CliEditTest, JsonOfCheckAndUpcomingKeepsItsShape) {
 TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeaveOut) {
     TestSupport::WriteFile(file, R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30" template="yes" default_template="yes"><name>Quiet</name><media type="none"/>
+<expiration magnitude="15" type="minutes"/></alarm>
 <alarm version="30"><name>Last Friday</name><message>Report</message><chronos>
 <event_datetime_base>26 June 2099 16:00</event_datetime_base><repeat magnitude="1" type="months"/>
 <constraints><weekdays><fri/></weekdays><weeks_of_month><last/></weeks_of_month></constraints>
@@ -294,9 +297,12 @@ TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeave
     const Outcome imported = Cli({"import-ics", ics, file});
     ASSERT_EQ(imported.code, 0) << imported.err;
     const AlarmList alarms = Read();
-    ASSERT_EQ(alarms.size(), 3u);
+    ASSERT_EQ(alarms.size(), 4u);
     EXPECT_EQ(alarms.back()->name, "Last Friday");
     EXPECT_EQ(alarms.back()->message, "Report");
+    EXPECT_FALSE(alarms.back()->is_template);
+    EXPECT_EQ(alarms.back()->media.type, CAlarm::MediaNone);                // from the default template
+    EXPECT_EQ(alarms.back()->expiration, Interval(Interval::Minutes, 15)); // likewise
     // Both alarms of that name give the same twelve events.
     const std::string after = Cli({"upcoming", file, "--alarm", "Last Friday", "--count", "12"}).out;
     EXPECT_EQ(after, before + before);
@@ -307,6 +313,14 @@ TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeave
     const Outcome rejected = Cli({"import-ics", bad, file});
     EXPECT_EQ(rejected.code, 1);
     EXPECT_NE(rejected.err.find("nothing was imported"), std::string::npos) << rejected.err;
+    EXPECT_EQ(TestSupport::ReadFile(file), saved);
+
+    // A file another program holds is left to it.
+    Brask::FileClaim held;
+    ASSERT_EQ(held.Claim(file), Brask::FileClaim::Result::Taken);
+    const Outcome busy = Cli({"import-ics", ics, file});
+    EXPECT_EQ(busy.code, 1);
+    EXPECT_NE(busy.err.find("is open in Belvane or another belvane-cli"), std::string::npos) << busy.err;
     EXPECT_EQ(TestSupport::ReadFile(file), saved);
 }
 
