@@ -68,12 +68,14 @@ COleDateTime FromIcal(const icaltimetype& t) {
 std::string IcalText(const COleDateTime& t) {
     const CivilTime c = t.GetCivil();
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", static_cast<int>(c.year), c.month, c.day, c.hour,
-                  c.minute, c.second);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", static_cast<int>(c.year), c.month, c.day,
+                  c.hour, c.minute, c.second);
     return text;
 }
 
-std::string IsoMinute(const COleDateTime& t) { return t.IsValid() ? t.ToIsoString().substr(0, 16) : "none"; }
+std::string IsoMinute(const COleDateTime& t) {
+    return t.IsValid() ? t.ToIsoString().substr(0, 16) : "none";
+}
 
 bool IsSubDaily(const icalrecurrencetype* rule) {
     return rule && (rule->freq == ICAL_SECONDLY_RECURRENCE || rule->freq == ICAL_MINUTELY_RECURRENCE ||
@@ -100,7 +102,8 @@ public:
         icalrecurrencetype bounded = *rule;
         m_count = bounded.count;
         bounded.count = 0;
-        if (icaltime_is_null_time(bounded.until) || bound < FromIcal(bounded.until)) bounded.until = ToIcal(bound);
+        if (icaltime_is_null_time(bounded.until) || bound < FromIcal(bounded.until))
+            bounded.until = ToIcal(bound);
         m_iterator.reset(icalrecur_iterator_new(bounded, ToIcal(start)));
         m_failed = !m_iterator;
     }
@@ -156,8 +159,8 @@ std::int64_t LongestGap(const std::vector<COleDateTime>& events) {
 }
 
 // Empty when the rule from start gives the schedule's events; otherwise the first difference.
-std::string CompareWithSchedule(const Chronos& schedule, const icalrecurrencetype* rule, const COleDateTime& start,
-                                std::int64_t offsetSeconds) {
+std::string CompareWithSchedule(const Chronos& schedule, const icalrecurrencetype* rule,
+                                const COleDateTime& start, std::int64_t offsetSeconds) {
     const COleDateTime first = schedule.GetPostOffset();
     // The schedule searches two years for sub-daily steps; a rule is not walked minute by minute further.
     const COleDateTime horizon = YearsAfter(first, IsSubDaily(rule) ? 2 : kCheckedYears);
@@ -168,8 +171,8 @@ std::string CompareWithSchedule(const Chronos& schedule, const icalrecurrencetyp
         const COleDateTime a = i < engine.size() ? engine[i] : COleDateTime::Null();
         const COleDateTime b = i < ical.size() ? ical[i] : COleDateTime::Null();
         if (a.IsValid() != b.IsValid() || (a.IsValid() && a != b))
-            return "event " + std::to_string(i + 1) + " would be " + IsoMinute(a) + " here but " + IsoMinute(b) +
-                   " in iCalendar";
+            return "event " + std::to_string(i + 1) + " would be " + IsoMinute(a) + " here but " +
+                   IsoMinute(b) + " in iCalendar";
     }
     // The schedule ends its search this far past an event; a rule keeps going.
     const Interval::EInterval unit = schedule.GetRepeat().type;
@@ -183,7 +186,8 @@ std::string CompareWithSchedule(const Chronos& schedule, const icalrecurrencetyp
 std::string WeekdayList(const Chronos& c) {
     std::string list;
     for (int d = 0; d < 7; ++d)
-        if (c.GetWeekday(d)) list += (list.empty() ? "" : ",") + std::string(kDays[static_cast<std::size_t>(d)]);
+        if (c.GetWeekday(d))
+            list += (list.empty() ? "" : ",") + std::string(kDays[static_cast<std::size_t>(d)]);
     return list;
 }
 
@@ -194,7 +198,8 @@ std::string OrdinalWeekdayList(const Chronos& c) {
         if (!c.GetWeekOfMonth(w)) continue;
         for (int d = 0; d < 7; ++d)
             if (c.GetWeekday(d))
-                list += (list.empty() ? "" : ",") + std::to_string(kWeekOrdinals[static_cast<std::size_t>(w)]) +
+                list += (list.empty() ? "" : ",") +
+                        std::to_string(kWeekOrdinals[static_cast<std::size_t>(w)]) +
                         kDays[static_cast<std::size_t>(d)];
     }
     return list;
@@ -249,8 +254,9 @@ std::optional<Mapped> MapSchedule(const Chronos& c, std::string& why) {
     }
     Mapped mapped;
     mapped.offsetSeconds = offset.magnitude == 0 ? 0 : offset.GetSpan().GetTotalSeconds();
-    const bool lastEvent = (c.GetDurationType() == DTDuration::Instances && c.GetNumber() <= 1) ||
-                           (c.GetDurationType() == DTDuration::Until && DateOf(c.GetPostOffset()) >= c.GetUntil());
+    const bool lastEvent =
+        (c.GetDurationType() == DTDuration::Instances && c.GetNumber() <= 1) ||
+        (c.GetDurationType() == DTDuration::Until && DateOf(c.GetPostOffset()) >= c.GetUntil());
     if (lastEvent) return mapped;
 
     const Interval& repeat = c.GetRepeat();
@@ -277,16 +283,19 @@ std::optional<Mapped> MapSchedule(const Chronos& c, std::string& why) {
     case Interval::Hours:
     case Interval::Days:
         // Fixed steps, each tested against the rules: iCalendar's BYxxx limit the same steps.
-        rule = repeat.type == Interval::Minutes ? "FREQ=MINUTELY" : repeat.type == Interval::Hours ? "FREQ=HOURLY"
-                                                                                                     : "FREQ=DAILY";
+        rule = repeat.type == Interval::Minutes ? "FREQ=MINUTELY"
+               : repeat.type == Interval::Hours ? "FREQ=HOURLY"
+                                                : "FREQ=DAILY";
         add("INTERVAL=" + std::to_string(n));
         if (weekdays) add("BYDAY=" + WeekdayList(c));
         if (weeks) add("BYMONTHDAY=" + WeekMonthDayList(c));
         break;
     case Interval::Weeks:
         if (!weekdays) {
-            // Steps of whole weeks: as days when the weeks of the month limit them (WEEKLY has no BYMONTHDAY).
-            rule = weeks ? "FREQ=DAILY;INTERVAL=" + std::to_string(7 * n) : "FREQ=WEEKLY;INTERVAL=" + std::to_string(n);
+            // Steps of whole weeks: as days when the weeks of the month limit them (WEEKLY has no
+            // BYMONTHDAY).
+            rule = weeks ? "FREQ=DAILY;INTERVAL=" + std::to_string(7 * n)
+                         : "FREQ=WEEKLY;INTERVAL=" + std::to_string(n);
             if (weeks) add("BYMONTHDAY=" + WeekMonthDayList(c));
         } else if (!weeks) {
             // Each allowed day of a week from Sunday, then n weeks on.
@@ -326,7 +335,8 @@ std::optional<Mapped> MapSchedule(const Chronos& c, std::string& why) {
     case DTDuration::Until: {
         // The last event may fall on the until date; the rule counts the time before the offset.
         const COleDateTime last = c.GetUntil() + COleDateTimeSpan(1, 0, 0, 0) -
-                                  COleDateTimeSpan::FromSeconds(mapped.offsetSeconds) - COleDateTimeSpan(0, 0, 0, 1);
+                                  COleDateTimeSpan::FromSeconds(mapped.offsetSeconds) -
+                                  COleDateTimeSpan(0, 0, 0, 1);
         if (!last.IsInRange()) {
             why = "its until date is out of range";
             return std::nullopt;
@@ -447,7 +457,8 @@ struct Stepping {
 
 std::vector<int> ListOf(const short* values, std::size_t size) {
     std::vector<int> list;
-    for (std::size_t i = 0; i < size && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) list.push_back(values[i]);
+    for (std::size_t i = 0; i < size && values[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        list.push_back(values[i]);
     return list;
 }
 
@@ -458,7 +469,8 @@ std::optional<std::bitset<5>> WeeksFromMonthDays(const std::vector<int>& days) {
     std::bitset<5> weeks;
     for (int w = 0; w < 5; ++w) {
         std::set<int> block;
-        for (int i = 1; i <= 7; ++i) block.insert(w < 4 ? 7 * w + i : -i);
+        for (int i = 1; i <= 7; ++i)
+            block.insert(w < 4 ? 7 * w + i : -i);
         if (std::includes(wanted.begin(), wanted.end(), block.begin(), block.end())) {
             weeks.set(static_cast<std::size_t>(w));
             covered.insert(block.begin(), block.end());
@@ -473,10 +485,11 @@ std::optional<Stepping> MapRule(const icalrecurrencetype& r, const COleDateTime&
         why = std::move(reason);
         return std::nullopt;
     };
-    if (!ListOf(r.by_second, ICAL_BY_SECOND_SIZE).empty() || !ListOf(r.by_minute, ICAL_BY_MINUTE_SIZE).empty() ||
-        !ListOf(r.by_hour, ICAL_BY_HOUR_SIZE).empty())
+    if (!ListOf(r.by_second, ICAL_BY_SECOND_SIZE).empty() ||
+        !ListOf(r.by_minute, ICAL_BY_MINUTE_SIZE).empty() || !ListOf(r.by_hour, ICAL_BY_HOUR_SIZE).empty())
         return refuse("its rule picks hours, minutes or seconds (BYHOUR, BYMINUTE, BYSECOND)");
-    if (!ListOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE).empty() || !ListOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE).empty())
+    if (!ListOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE).empty() ||
+        !ListOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE).empty())
         return refuse("its rule picks days of the year or weeks of the year (BYYEARDAY, BYWEEKNO)");
     if (!ListOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE).empty())
         return refuse("its rule picks positions in a set (BYSETPOS)");
@@ -484,8 +497,8 @@ std::optional<Stepping> MapRule(const icalrecurrencetype& r, const COleDateTime&
     if (r.interval < 1 || r.interval > 10000) return refuse("its INTERVAL is out of range (1 to 10000)");
     Stepping s;
     const std::int32_t n = r.interval;
-    std::set<int> plain;               // weekdays 0-6 without an ordinal
-    std::map<int, std::set<int>> nth;  // ordinal -> weekdays
+    std::set<int> plain;              // weekdays 0-6 without an ordinal
+    std::map<int, std::set<int>> nth; // ordinal -> weekdays
     for (const int day : ListOf(r.by_day, ICAL_BY_DAY_SIZE)) {
         const int weekday = static_cast<int>(icalrecurrencetype_day_day_of_week(static_cast<short>(day))) - 1;
         const int position = icalrecurrencetype_day_position(static_cast<short>(day));
@@ -495,7 +508,8 @@ std::optional<Stepping> MapRule(const icalrecurrencetype& r, const COleDateTime&
         else
             nth[position].insert(weekday);
     }
-    for (const int wd : plain) s.weekdays.set(static_cast<std::size_t>(wd));
+    for (const int wd : plain)
+        s.weekdays.set(static_cast<std::size_t>(wd));
     const std::vector<int> monthDays = ListOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     for (const int m : ListOf(r.by_month, ICAL_BY_MONTH_SIZE)) {
         if (icalrecurrencetype_month_is_leap(static_cast<short>(m)) || m < 1 || m > 12)
@@ -512,7 +526,8 @@ std::optional<Stepping> MapRule(const icalrecurrencetype& r, const COleDateTime&
             if (days.empty()) days = set;
             if (set != days) return false;
         }
-        for (const int wd : days) s.weekdays.set(static_cast<std::size_t>(wd));
+        for (const int wd : days)
+            s.weekdays.set(static_cast<std::size_t>(wd));
         return true;
     };
     switch (r.freq) {
@@ -542,20 +557,23 @@ std::optional<Stepping> MapRule(const icalrecurrencetype& r, const COleDateTime&
         const bool yearly = r.freq == ICAL_YEARLY_RECURRENCE;
         s.repeat = Interval(yearly ? Interval::Years : Interval::Months, n);
         if (yearly) {
-            if (s.months.count() > 1 || (s.months.any() && !s.months.test(static_cast<std::size_t>(start.GetMonth() - 1))))
+            if (s.months.count() > 1 ||
+                (s.months.any() && !s.months.test(static_cast<std::size_t>(start.GetMonth() - 1))))
                 return refuse("its yearly rule picks other months than its start's");
             if (!s.months.any() && (!plain.empty() || !nth.empty() || !monthDays.empty()))
                 return refuse("its yearly rule picks days without naming the month");
         }
         if (!nth.empty()) {
             if (!plain.empty() || !monthDays.empty() || !ordinalWeeks())
-                return refuse("its numbered weekdays are not the same weekdays in each of the weeks 1-4 or last");
+                return refuse(
+                    "its numbered weekdays are not the same weekdays in each of the weeks 1-4 or last");
             return s;
         }
         if (monthDays.size() == 1 && monthDays[0] == start.GetDay()) return s;
         if (!monthDays.empty() && !yearly) {
             const auto weeks = WeeksFromMonthDays(monthDays);
-            if (!weeks) return refuse("its days of the month (BYMONTHDAY) are not its start's day nor whole weeks");
+            if (!weeks)
+                return refuse("its days of the month (BYMONTHDAY) are not its start's day nor whole weeks");
             s.weeks = *weeks;
             return s;
         }
@@ -593,7 +611,8 @@ std::optional<Interval> OffsetOf(icalcomponent* entry, bool dueAnchored, std::st
     icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
     const bool toEnd = related && icalparameter_get_related(related) == ICAL_RELATED_END;
     if (toEnd != dueAnchored) {
-        why = toEnd ? "its reminder is relative to the end" : "its reminder is relative to the start, not the due time";
+        why = toEnd ? "its reminder is relative to the end"
+                    : "its reminder is relative to the start, not the due time";
         return std::nullopt;
     }
     const long long seconds = icaldurationtype_as_int(value.duration);
@@ -608,7 +627,8 @@ std::optional<Interval> OffsetOf(icalcomponent* entry, bool dueAnchored, std::st
     }
     if (minutes % (7 * 24 * 60) == 0 && minutes != 0)
         return Interval(Interval::Weeks, static_cast<std::int32_t>(minutes / (7 * 24 * 60)));
-    if (minutes % (24 * 60) == 0) return Interval(Interval::Days, static_cast<std::int32_t>(minutes / (24 * 60)));
+    if (minutes % (24 * 60) == 0)
+        return Interval(Interval::Days, static_cast<std::int32_t>(minutes / (24 * 60)));
     if (minutes % 60 == 0) return Interval(Interval::Hours, static_cast<std::int32_t>(minutes / 60));
     return Interval(Interval::Minutes, static_cast<std::int32_t>(minutes));
 }
@@ -625,19 +645,22 @@ std::optional<std::string> MessageOf(icalcomponent* entry) {
 }
 
 // One VEVENT or VTODO as a new alarm; nothing with why when it does not map.
-std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent* entry, const std::string& localZone,
-                                         const UtcToLocal& toLocal, std::string& why) {
+std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent* entry,
+                                         const std::string& localZone, const UtcToLocal& toLocal,
+                                         std::string& why) {
     const auto refuse = [&why](std::string reason) {
         why = std::move(reason);
         return std::nullopt;
     };
-    if (const std::string error = ParseError(entry); !error.empty()) return refuse("it does not read: " + error);
+    if (const std::string error = ParseError(entry); !error.empty())
+        return refuse("it does not read: " + error);
     const char* summary = icalcomponent_get_summary(entry);
     if (!summary || !*summary) return refuse("it has no SUMMARY (an alarm needs a name)");
     if (icalproperty* status = icalcomponent_get_first_property(entry, ICAL_STATUS_PROPERTY);
         status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED)
         return refuse("it is cancelled");
-    if (HasProperty(entry, ICAL_RECURRENCEID_PROPERTY)) return refuse("it changes one occurrence of a series");
+    if (HasProperty(entry, ICAL_RECURRENCEID_PROPERTY))
+        return refuse("it changes one occurrence of a series");
     if (HasProperty(entry, ICAL_RDATE_PROPERTY) || HasProperty(entry, ICAL_EXDATE_PROPERTY) ||
         HasProperty(entry, ICAL_EXRULE_PROPERTY))
         return refuse("it adds or excludes dates (RDATE, EXDATE, EXRULE)");
@@ -648,7 +671,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
     icalproperty* due = todo ? icalcomponent_get_first_property(entry, ICAL_DUE_PROPERTY) : nullptr;
     icalproperty* anchor = due ? due : dtstart;
     if (!anchor) return refuse(todo ? "it has neither DUE nor DTSTART" : "it has no DTSTART");
-    if (rules == 1 && due && (!dtstart || icaltime_compare(icalproperty_get_due(due), icalproperty_get_dtstart(dtstart)) != 0))
+    if (rules == 1 && due &&
+        (!dtstart || icaltime_compare(icalproperty_get_due(due), icalproperty_get_dtstart(dtstart)) != 0))
         return refuse("it repeats from DTSTART but is due at another time");
     const icaltimetype anchorTime = due ? icalproperty_get_due(due) : icalproperty_get_dtstart(dtstart);
     const auto start = LocalTimeOf(calendar, anchor, anchorTime, rules == 1, localZone, toLocal, why);
@@ -670,8 +694,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
             icaltimetype until = rule->until;
             if (icaltime_is_utc(until)) {
                 until.zone = nullptr;
-                const COleDateTime local = toLocal(
-                    static_cast<std::int64_t>(icaltime_as_timet_with_zone(until, icaltimezone_get_utc_timezone())));
+                const COleDateTime local = toLocal(static_cast<std::int64_t>(
+                    icaltime_as_timet_with_zone(until, icaltimezone_get_utc_timezone())));
                 if (!local.IsInRange()) return refuse("its UNTIL is out of range");
                 until = ToIcal(local);
             }
@@ -691,7 +715,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const bool subDaily = IsSubDaily(rule ? &*rule : nullptr);
     const COleDateTimeSpan reach(subDaily ? 730 : 36500, 0, 0, 0);
-    if (subDaily && *start + reach < now) return refuse("it repeats in minutes or hours from more than two years ago");
+    if (subDaily && *start + reach < now)
+        return refuse("it repeats in minutes or hours from more than two years ago");
     const COleDateTime bound = (*start < now ? now : *start) + reach;
     if (rule && !icaltime_is_null_time(rule->until) && bound < FromIcal(rule->until))
         return refuse(subDaily ? "it repeats in minutes or hours until more than two years ahead"
@@ -721,9 +746,12 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
         c.BeginChange();
         c.SetBase(first);
         c.SetRepeat(stepping.repeat);
-        for (int i = 0; i < 7; ++i) c.SetWeekday(i, stepping.weekdays.test(static_cast<std::size_t>(i)));
-        for (int i = 0; i < 12; ++i) c.SetMonth(i, stepping.months.test(static_cast<std::size_t>(i)));
-        for (int i = 0; i < 5; ++i) c.SetWeekOfMonth(i, stepping.weeks.test(static_cast<std::size_t>(i)));
+        for (int i = 0; i < 7; ++i)
+            c.SetWeekday(i, stepping.weekdays.test(static_cast<std::size_t>(i)));
+        for (int i = 0; i < 12; ++i)
+            c.SetMonth(i, stepping.months.test(static_cast<std::size_t>(i)));
+        for (int i = 0; i < 5; ++i)
+            c.SetWeekOfMonth(i, stepping.weeks.test(static_cast<std::size_t>(i)));
         c.SetTimeRestriction(false);
         c.SetWorkdayLimit(DTOffset::AnyDay);
         c.SetOffset(*offset);
@@ -736,8 +764,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
         difference = build(DTDuration::Instances, 1, COleDateTime());
     } else if (rule->count > 0) {
         if (static_cast<std::size_t>(rule->count) <= passed) return refuse("all its events have passed");
-        difference = build(DTDuration::Instances, static_cast<std::int32_t>(rule->count - static_cast<int>(passed)),
-                           COleDateTime());
+        difference = build(DTDuration::Instances,
+                           static_cast<std::int32_t>(rule->count - static_cast<int>(passed)), COleDateTime());
     } else if (!icaltime_is_null_time(rule->until)) {
         // The schedule ends on a date: the date of the rule's last event, when that gives the same events;
         // otherwise the number of events left.
@@ -748,7 +776,8 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
             last = t;
         }
         difference = build(DTDuration::Until, 1, DateOf(last + offsetSpan));
-        if (!difference.empty()) difference = build(DTDuration::Instances, static_cast<std::int32_t>(left), COleDateTime());
+        if (!difference.empty())
+            difference = build(DTDuration::Instances, static_cast<std::int32_t>(left), COleDateTime());
     } else {
         difference = build(DTDuration::Forever, 1, COleDateTime());
     }
@@ -757,12 +786,15 @@ std::optional<ImportedAlarm> ImportEntry(icalcomponent* calendar, icalcomponent*
     return alarm;
 }
 
-void AddText(icalcomponent* component, icalproperty* property) { icalcomponent_add_property(component, property); }
+void AddText(icalcomponent* component, icalproperty* property) {
+    icalcomponent_add_property(component, property);
+}
 
 } // namespace
 
 std::vector<COleDateTime> ExpandRule(const std::string& rrule, const COleDateTime& start,
-                                     std::int64_t offsetSeconds, std::size_t limit, const COleDateTime& horizon) {
+                                     std::int64_t offsetSeconds, std::size_t limit,
+                                     const COleDateTime& horizon) {
     if (rrule.empty()) return Expand(nullptr, start, offsetSeconds, limit, horizon, start);
     const auto rule = ParseRule(rrule);
     if (!rule) return {};
@@ -806,7 +838,8 @@ ExportResult Export(const AlarmList& alarms, const COleDateTime& stampUtc) {
             continue;
         }
         icalcomponent* event = icalcomponent_new_vevent();
-        const std::string uid = "belvane-" + IcalText(stampUtc) + "Z-" + std::to_string(index) + "@belvane.invalid";
+        const std::string uid =
+            "belvane-" + IcalText(stampUtc) + "Z-" + std::to_string(index) + "@belvane.invalid";
         AddText(event, icalproperty_new_uid(uid.c_str()));
         AddText(event, icalproperty_new_dtstamp(stamp));
         AddText(event, icalproperty_new_dtstart(ToIcal(c.GetBase())));
@@ -874,8 +907,9 @@ ImportResult Import(std::string_view text, const std::string& localZone, const U
             if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) {
                 // libical has no name for a component it does not know.
                 const char* name = icalcomponent_kind_to_string(kind);
-                result.refused.push_back({Label(entry, index), std::string(name ? name : "component of unknown kind") +
-                                                                   " is neither an event nor a to-do"});
+                result.refused.push_back(
+                    {Label(entry, index), std::string(name ? name : "component of unknown kind") +
+                                              " is neither an event nor a to-do"});
                 continue;
             }
             std::string why;

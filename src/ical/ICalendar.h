@@ -77,7 +77,8 @@ AlarmEdits::Outcome AddImported(CAlarmDoc& doc, const std::vector<ImportedAlarm>
 // start, at most limit of them and none later than horizon; an empty rule is
 // the single event at start. For checks and tests.
 std::vector<COleDateTime> ExpandRule(const std::string& rrule, const COleDateTime& start,
-                                     std::int64_t offsetSeconds, std::size_t limit, const COleDateTime& horizon);
+                                     std::int64_t offsetSeconds, std::size_t limit,
+                                     const COleDateTime& horizon);
 
 // The event times of a schedule as it steps from its current event (as
 // belvane-cli upcoming lists them), under the same bounds.

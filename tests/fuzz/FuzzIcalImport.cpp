@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrepareFuzzInput();
     const ICalendar::ImportResult result = ICalendar::Import(
-        std::string_view(reinterpret_cast<const char*>(data), size), "Europe/Berlin", [](std::int64_t seconds) {
+        std::string_view(reinterpret_cast<const char*>(data), size), "Europe/Berlin",
+        [](std::int64_t seconds) {
             // The local zone is UTC here, so that a finding replays anywhere.
             return COleDateTime::FromSerialSeconds(seconds + 25569 * COleDateTime::kSecondsPerDay);
         });

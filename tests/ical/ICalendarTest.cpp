@@ -27,51 +27,150 @@ struct Row {
 };
 
 // Weekday, week-of-month and month flags by index.
-std::function<void(Chronos&)> Days(std::vector<int> weekdays, std::vector<int> weeks = {}, std::vector<int> months = {},
+std::function<void(Chronos&)> Days(std::vector<int> weekdays, std::vector<int> weeks = {},
+                                   std::vector<int> months = {},
                                    std::optional<Interval> offset = std::nullopt) {
     return [=](Chronos& c) {
-        for (const int d : weekdays) c.SetWeekday(d, true);
-        for (const int w : weeks) c.SetWeekOfMonth(w, true);
-        for (const int m : months) c.SetMonth(m, true);
+        for (const int d : weekdays)
+            c.SetWeekday(d, true);
+        for (const int w : weeks)
+            c.SetWeekOfMonth(w, true);
+        for (const int m : months)
+            c.SetMonth(m, true);
         if (offset) c.SetOffset(*offset);
     };
 }
 
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"daily", "2025-01-06 09:00", {Interval::Days, 1}, Days({}), DTDuration::Forever, 1, "",
+        {"daily",
+         "2025-01-06 09:00",
+         {Interval::Days, 1},
+         Days({}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=DAILY"},
-        {"every 3 days", "2025-01-06 07:15", {Interval::Days, 3}, Days({}), DTDuration::Forever, 1, "",
+        {"every 3 days",
+         "2025-01-06 07:15",
+         {Interval::Days, 3},
+         Days({}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=DAILY;INTERVAL=3"},
-        {"weekdays only, daily", "2025-01-06 07:15", {Interval::Days, 1}, Days({1, 2, 3, 4, 5}), DTDuration::Forever,
-         1, "", "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"},
-        {"weekly Mon Wed every 2 weeks", "2025-01-06 18:00", {Interval::Weeks, 2}, Days({1, 3}),
-         DTDuration::Forever, 1, "", "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=SU"},
-        {"weekly", "2025-01-08 12:00", {Interval::Weeks, 1}, Days({}), DTDuration::Instances, 20, "",
+        {"weekdays only, daily",
+         "2025-01-06 07:15",
+         {Interval::Days, 1},
+         Days({1, 2, 3, 4, 5}),
+         DTDuration::Forever,
+         1,
+         "",
+         "FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"},
+        {"weekly Mon Wed every 2 weeks",
+         "2025-01-06 18:00",
+         {Interval::Weeks, 2},
+         Days({1, 3}),
+         DTDuration::Forever,
+         1,
+         "",
+         "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=SU"},
+        {"weekly",
+         "2025-01-08 12:00",
+         {Interval::Weeks, 1},
+         Days({}),
+         DTDuration::Instances,
+         20,
+         "",
          "FREQ=WEEKLY;COUNT=20"},
-        {"monthly on the 31st", "2025-01-31 08:00", {Interval::Months, 1}, Days({}), DTDuration::Forever, 1, "",
+        {"monthly on the 31st",
+         "2025-01-31 08:00",
+         {Interval::Months, 1},
+         Days({}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=MONTHLY"},
-        {"monthly on Friday 13th", "2025-06-13 13:13", {Interval::Months, 1}, Days({5}), DTDuration::Forever, 1, "",
+        {"monthly on Friday 13th",
+         "2025-06-13 13:13",
+         {Interval::Months, 1},
+         Days({5}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13"},
-        {"monthly last Friday", "2025-01-31 16:00", {Interval::Months, 1}, Days({5}, {4}), DTDuration::Forever, 1, "",
+        {"monthly last Friday",
+         "2025-01-31 16:00",
+         {Interval::Months, 1},
+         Days({5}, {4}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=MONTHLY;BYDAY=-1FR"},
-        {"first week, every 2 months", "2025-01-01 10:00", {Interval::Months, 2}, Days({}, {0}),
-         DTDuration::Forever, 1, "", "FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=1,2,3,4,5,6,7"},
-        {"yearly 29 February", "2028-02-29 09:00", {Interval::Years, 1}, Days({}), DTDuration::Forever, 1, "",
+        {"first week, every 2 months",
+         "2025-01-01 10:00",
+         {Interval::Months, 2},
+         Days({}, {0}),
+         DTDuration::Forever,
+         1,
+         "",
+         "FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=1,2,3,4,5,6,7"},
+        {"yearly 29 February",
+         "2028-02-29 09:00",
+         {Interval::Years, 1},
+         Days({}),
+         DTDuration::Forever,
+         1,
+         "",
          "FREQ=YEARLY"},
-        {"yearly", "2025-03-05 14:30", {Interval::Years, 1}, Days({}), DTDuration::Instances, 3, "",
+        {"yearly",
+         "2025-03-05 14:30",
+         {Interval::Years, 1},
+         Days({}),
+         DTDuration::Instances,
+         3,
+         "",
          "FREQ=YEARLY;COUNT=3"},
-        {"count", "2025-01-06 09:00", {Interval::Days, 2}, Days({}), DTDuration::Instances, 10, "",
+        {"count",
+         "2025-01-06 09:00",
+         {Interval::Days, 2},
+         Days({}),
+         DTDuration::Instances,
+         10,
+         "",
          "FREQ=DAILY;COUNT=10;INTERVAL=2"},
-        {"until, with an offset before", "2025-01-06 00:15", {Interval::Days, 1},
-         Days({}, {}, {}, Interval(Interval::Minutes, -30)), DTDuration::Until, 1, "2025-03-01",
+        {"until, with an offset before",
+         "2025-01-06 00:15",
+         {Interval::Days, 1},
+         Days({}, {}, {}, Interval(Interval::Minutes, -30)),
+         DTDuration::Until,
+         1,
+         "2025-03-01",
          "FREQ=DAILY;UNTIL=20250302T002959"},
-        {"hourly on weekends in summer", "2025-06-07 00:00", {Interval::Hours, 5}, Days({0, 6}, {}, {5, 6, 7}),
-         DTDuration::Forever, 1, "", "FREQ=HOURLY;INTERVAL=5;BYDAY=SA,SU;BYMONTH=6,7,8"},
-        {"every 45 minutes, third week", "2025-01-15 00:00", {Interval::Minutes, 45}, Days({}, {2}),
-         DTDuration::Instances, 400, "", "FREQ=MINUTELY;COUNT=400;INTERVAL=45;BYMONTHDAY=15,16,17,18,19,20,21"},
-        {"once, a day after", "2025-02-01 09:00", {Interval::Days, 1}, Days({}, {}, {}, Interval(Interval::Days, 1)),
-         DTDuration::Instances, 1, "", ""},
+        {"hourly on weekends in summer",
+         "2025-06-07 00:00",
+         {Interval::Hours, 5},
+         Days({0, 6}, {}, {5, 6, 7}),
+         DTDuration::Forever,
+         1,
+         "",
+         "FREQ=HOURLY;INTERVAL=5;BYDAY=SA,SU;BYMONTH=6,7,8"},
+        {"every 45 minutes, third week",
+         "2025-01-15 00:00",
+         {Interval::Minutes, 45},
+         Days({}, {2}),
+         DTDuration::Instances,
+         400,
+         "",
+         "FREQ=MINUTELY;COUNT=400;INTERVAL=45;BYMONTHDAY=15,16,17,18,19,20,21"},
+        {"once, a day after",
+         "2025-02-01 09:00",
+         {Interval::Days, 1},
+         Days({}, {}, {}, Interval(Interval::Days, 1)),
+         DTDuration::Instances,
+         1,
+         "",
+         ""},
     };
     return rows;
 }
@@ -101,7 +200,9 @@ std::vector<COleDateTime> YearOfEvents(Chronos c) {
     return events;
 }
 
-COleDateTime FromIcal(const icaltimetype& t) { return COleDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second); }
+COleDateTime FromIcal(const icaltimetype& t) {
+    return COleDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
 
 // The VEVENT's alarm times over a year, expanded by libical from the file's own text.
 std::vector<COleDateTime> YearOfIcalEvents(icalcomponent* event) {
@@ -115,7 +216,8 @@ std::vector<COleDateTime> YearOfIcalEvents(icalcomponent* event) {
     icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
     if (!rrule) return {FromIcal(start) + offset};
     icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
-    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
         const COleDateTime event_time = FromIcal(t) + offset;
         if (!(event_time < end)) break;
         events.push_back(event_time);
@@ -124,7 +226,9 @@ std::vector<COleDateTime> YearOfIcalEvents(icalcomponent* event) {
     return events;
 }
 
-COleDateTime NoConversion(std::int64_t) { return COleDateTime::Null(); }
+COleDateTime NoConversion(std::int64_t) {
+    return COleDateTime::Null();
+}
 
 class ICalendarTest : public EngineTest {
 protected:
@@ -133,9 +237,11 @@ protected:
 
 TEST_F(ICalendarTest, ExportedRulesGiveTheScheduleEventsAndImportBack) {
     AlarmList alarms;
-    for (const Row& row : Rows()) alarms.push_back(MakeAlarm(row));
+    for (const Row& row : Rows())
+        alarms.push_back(MakeAlarm(row));
     const ICalendar::ExportResult exported = ICalendar::Export(alarms, DT("2025-01-01 08:00"));
-    for (const auto& refusal : exported.refused) ADD_FAILURE() << refusal.name << ": " << refusal.reason;
+    for (const auto& refusal : exported.refused)
+        ADD_FAILURE() << refusal.name << ": " << refusal.reason;
     ASSERT_EQ(exported.exported, static_cast<int>(Rows().size()));
 
     icalcomponent* calendar = icalparser_parse_string(exported.text.c_str());
@@ -172,7 +278,8 @@ TEST_F(ICalendarTest, ExportedRulesGiveTheScheduleEventsAndImportBack) {
     // Read back, each gives the same schedule rules and the same events.
     const ICalendar::ImportResult imported = ICalendar::Import(exported.text, "", NoConversion);
     ASSERT_TRUE(imported.parsed) << imported.error;
-    for (const auto& refusal : imported.refused) ADD_FAILURE() << refusal.name << ": " << refusal.reason;
+    for (const auto& refusal : imported.refused)
+        ADD_FAILURE() << refusal.name << ": " << refusal.reason;
     ASSERT_EQ(imported.alarms.size(), Rows().size());
     for (std::size_t k = 0; k < Rows().size(); ++k) {
         SCOPED_TRACE(Rows()[k].label);
@@ -188,9 +295,12 @@ TEST_F(ICalendarTest, ExportedRulesGiveTheScheduleEventsAndImportBack) {
         }
         if (original.GetNumber() > 1) {
             EXPECT_EQ(back.GetRepeat(), original.GetRepeat());
-            for (int d = 0; d < 7; ++d) EXPECT_EQ(back.GetWeekday(d), original.GetWeekday(d)) << d;
-            for (int w = 0; w < 5; ++w) EXPECT_EQ(back.GetWeekOfMonth(w), original.GetWeekOfMonth(w)) << w;
-            for (int m = 0; m < 12; ++m) EXPECT_EQ(back.GetMonth(m), original.GetMonth(m)) << m;
+            for (int d = 0; d < 7; ++d)
+                EXPECT_EQ(back.GetWeekday(d), original.GetWeekday(d)) << d;
+            for (int w = 0; w < 5; ++w)
+                EXPECT_EQ(back.GetWeekOfMonth(w), original.GetWeekOfMonth(w)) << w;
+            for (int m = 0; m < 12; ++m)
+                EXPECT_EQ(back.GetMonth(m), original.GetMonth(m)) << m;
         }
         EXPECT_EQ(YearOfEvents(back), YearOfEvents(original));
     }
@@ -204,7 +314,8 @@ TEST_F(ICalendarTest, SchedulesIcalendarCannotGiveAreRefusedWithTheirReason) {
     };
     const std::vector<Refused> table = {
         {"workdays", [](Chronos& c) { c.SetWorkdayLimit(DTOffset::OnlyWorkdaysNextWorkday); }, "workdays"},
-        {"workday offset", [](Chronos& c) { c.SetOffset(Interval(Interval::Workdays, 2)); }, "offset counts workdays"},
+        {"workday offset", [](Chronos& c) { c.SetOffset(Interval(Interval::Workdays, 2)); },
+         "offset counts workdays"},
         {"window",
          [](Chronos& c) {
              c.SetRepeat(Interval(Interval::Minutes, 30));
@@ -237,30 +348,32 @@ TEST_F(ICalendarTest, SchedulesIcalendarCannotGiveAreRefusedWithTheirReason) {
     ASSERT_EQ(exported.refused.size(), table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(exported.refused[i].name, table[i].label);
-        EXPECT_NE(exported.refused[i].reason.find(table[i].reason), std::string::npos) << exported.refused[i].reason;
+        EXPECT_NE(exported.refused[i].reason.find(table[i].reason), std::string::npos)
+            << exported.refused[i].reason;
     }
 }
 
 TEST_F(ICalendarTest, CalendarEntriesThatDoNotMapAreRefusedWithTheirReason) {
-    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
-                             "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Hours\r\nDTSTART:20250106T090000\r\n"
-                             "RRULE:FREQ=DAILY;BYHOUR=9,17\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Excluded\r\nDTSTART:20250106T090000\r\n"
-                             "RRULE:FREQ=DAILY\r\nEXDATE:20250107T090000\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:3\r\nSUMMARY:All day\r\nDTSTART;VALUE=DATE:20250106\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:4\r\nSUMMARY:Past\r\nDTSTART:20241206T090000\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:5\r\nSUMMARY:Zoned\r\nDTSTART;TZID=Asia/Tokyo:20250106T090000\r\n"
-                             "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"
-                             "BEGIN:VTODO\r\nUID:6\r\nSUMMARY:Due\r\nDUE:20250110T170000\r\n"
-                             "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-PT1H\r\nDESCRIPTION:Hand it in\r\n"
-                             "END:VALARM\r\nEND:VTODO\r\n"
-                             "BEGIN:VEVENT\r\nUID:7\r\nSUMMARY:Second Tuesday\r\nDTSTART:20250114T090000\r\n"
-                             "RRULE:FREQ=MONTHLY;BYDAY=2TU;COUNT=14\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:8\r\nSUMMARY:Fifth Monday\r\nDTSTART:20250331T090000\r\n"
-                             "RRULE:FREQ=MONTHLY;BYDAY=5MO\r\nEND:VEVENT\r\n"
-                             "BEGIN:VEVENT\r\nUID:9\r\nSUMMARY:Off the rule\r\nDTSTART:20250107T090000\r\n"
-                             "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nEND:VEVENT\r\n"
-                             "END:VCALENDAR\r\n";
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+        "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Hours\r\nDTSTART:20250106T090000\r\n"
+        "RRULE:FREQ=DAILY;BYHOUR=9,17\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Excluded\r\nDTSTART:20250106T090000\r\n"
+        "RRULE:FREQ=DAILY\r\nEXDATE:20250107T090000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:3\r\nSUMMARY:All day\r\nDTSTART;VALUE=DATE:20250106\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:4\r\nSUMMARY:Past\r\nDTSTART:20241206T090000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:5\r\nSUMMARY:Zoned\r\nDTSTART;TZID=Asia/Tokyo:20250106T090000\r\n"
+        "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n"
+        "BEGIN:VTODO\r\nUID:6\r\nSUMMARY:Due\r\nDUE:20250110T170000\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-PT1H\r\nDESCRIPTION:Hand it in\r\n"
+        "END:VALARM\r\nEND:VTODO\r\n"
+        "BEGIN:VEVENT\r\nUID:7\r\nSUMMARY:Second Tuesday\r\nDTSTART:20250114T090000\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=2TU;COUNT=14\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:8\r\nSUMMARY:Fifth Monday\r\nDTSTART:20250331T090000\r\n"
+        "RRULE:FREQ=MONTHLY;BYDAY=5MO\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:9\r\nSUMMARY:Off the rule\r\nDTSTART:20250107T090000\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
     const ICalendar::ImportResult result = ICalendar::Import(text, "Europe/Berlin", NoConversion);
     ASSERT_TRUE(result.parsed) << result.error;
     ASSERT_EQ(result.alarms.size(), 2u);
@@ -269,16 +382,22 @@ TEST_F(ICalendarTest, CalendarEntriesThatDoNotMapAreRefusedWithTheirReason) {
     EXPECT_EQ(result.alarms[0].schedule.GetPostOffset(), DT("2025-01-10 16:00"));
     EXPECT_EQ(result.alarms[1].name, "Second Tuesday");
     EXPECT_EQ(result.alarms[1].schedule.GetNumber(), 14);
-    EXPECT_EQ(ICalendar::ScheduleEvents(result.alarms[1].schedule, 3, DT("2026-01-01")),
-              (std::vector<COleDateTime>{DT("2025-01-14 09:00"), DT("2025-02-11 09:00"), DT("2025-03-11 09:00")}));
+    EXPECT_EQ(
+        ICalendar::ScheduleEvents(result.alarms[1].schedule, 3, DT("2026-01-01")),
+        (std::vector<COleDateTime>{DT("2025-01-14 09:00"), DT("2025-02-11 09:00"), DT("2025-03-11 09:00")}));
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Hours", "BYHOUR"}, {"Excluded", "EXDATE"}, {"All day", "all-day"},
-        {"Past", "passed"},  {"Zoned", "Asia/Tokyo"}, {"Fifth Monday", "numbered weekdays"},
+        {"Hours", "BYHOUR"},
+        {"Excluded", "EXDATE"},
+        {"All day", "all-day"},
+        {"Past", "passed"},
+        {"Zoned", "Asia/Tokyo"},
+        {"Fifth Monday", "numbered weekdays"},
         {"Off the rule", "start is not one of its rule's events"}};
     ASSERT_EQ(result.refused.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.refused[i].name, expected[i].first);
-        EXPECT_NE(result.refused[i].reason.find(expected[i].second), std::string::npos) << result.refused[i].reason;
+        EXPECT_NE(result.refused[i].reason.find(expected[i].second), std::string::npos)
+            << result.refused[i].reason;
     }
 }
 
@@ -305,7 +424,8 @@ TEST_F(ICalendarTest, AComponentOfUnknownKindIsRefusedByItsName) {
 }
 
 TEST_F(ICalendarTest, TextThatIsNoCalendarIsRejected) {
-    for (const std::string& text : {std::string(""), std::string("hello\n"), std::string("BEGIN:VEVENT\r\nEND:VEVENT\r\n")}) {
+    for (const std::string& text :
+         {std::string(""), std::string("hello\n"), std::string("BEGIN:VEVENT\r\nEND:VEVENT\r\n")}) {
         const ICalendar::ImportResult result = ICalendar::Import(text, "", NoConversion);
         EXPECT_FALSE(result.parsed) << text;
         EXPECT_FALSE(result.error.empty());
