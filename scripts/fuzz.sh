@@ -41,7 +41,7 @@ seconds="${1:-60}"
 [[ $# -gt 0 ]] && shift
 extra=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf)
+  targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf FuzzIcalImport)
 fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -9,7 +9,7 @@ set -euo pipefail
 # Building the program and running it on a desktop.
 run_packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libtinyxml2-dev nlohmann-json3-dev
+  libtinyxml2-dev nlohmann-json3-dev libical-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good qt6-speech-flite-plugin
@@ -21,7 +21,7 @@ run_packages=(
 # virtual desktop (sound server, SMTP server, private D-Bus) and the checks of
 # the Debian package and the desktop files.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libical-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   pulseaudio pulseaudio-utils sox
   python3-aiosmtpd openssl

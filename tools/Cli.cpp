@@ -9,6 +9,7 @@
 //   belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT
 //   belvane-cli pause | resume          (the alarms of every running Belvane)
 //   belvane-cli convert FILE NEW.alarm
+//   belvane-cli export-ics FILE OUT.ics | import-ics IN.ics FILE
 //   belvane-cli simulate FILE --from "YYYY-MM-DD HH:MM:SS" --to "YYYY-MM-DD HH:MM:SS" [--answer off|snooze]
 //   belvane-cli preview [schedule options]
 //
@@ -27,12 +28,14 @@
 #include "Chronos.h"
 #include "Clock.h"
 #include "FileAccess.h"
+#include "ICalendar.h"
 #include "InstanceChannel.h"
 #include "LegacyFile.h"
 #include "UserMessages.h"
 #include "WorkdayCalendar.h"
 
 #include "LocalTime.h"
+#include "SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -40,7 +43,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <iostream>
@@ -72,6 +77,8 @@ constexpr const char* kUsage =
     "       belvane-cli snooze FILE --alarm NAME [--index N] --for N UNIT\n"
     "       belvane-cli pause | resume\n"
     "       belvane-cli convert FILE NEW.alarm\n"
+    "       belvane-cli export-ics FILE OUT.ics\n"
+    "       belvane-cli import-ics IN.ics FILE\n"
     "       belvane-cli simulate FILE --from DATETIME --to DATETIME [--answer off|snooze]\n"
     "       belvane-cli preview [--start DATETIME] [--every N UNIT] [--weekdays sun,mon,...]\n"
     "                           [--limit any|workday|non-workday|workday-event|non-workday-event]\n"
@@ -480,6 +487,68 @@ int Convert(const Io& io, const std::vector<std::string>& args) {
     return 0;
 }
 
+// The alarms as an iCalendar file; those iCalendar cannot give exactly are named on stderr.
+int ExportIcs(const Io& io, const std::vector<std::string>& args) {
+    if (args.size() != 2) return UsageError(io, "export-ics takes FILE and OUT.ics");
+    std::error_code ec;
+    if (std::filesystem::exists(args[1], ec))
+        return FileError(io, args[1], "already exists; it is not overwritten");
+    AlarmList alarms;
+    RecordingMessageSink sink;
+    std::string reason;
+    if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const ICalendar::ExportResult result = ICalendar::Export(
+        alarms, COleDateTime(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec));
+    for (const ICalendar::Refusal& refusal : result.refused)
+        io.err << args[0] << ": Alarm \"" << refusal.name << "\" is not exported: " << refusal.reason << ".\n";
+    if (result.exported == 0) return FileError(io, args[1], "not written: no alarm could be exported");
+    if (SafeFile::WriteAtomically(args[1], result.text, &reason) != SafeFile::Result::Ok)
+        return FileError(io, args[1], reason);
+    return 0;
+}
+
+// The name of the local time zone: TZ, else the system's setting.
+std::string LocalZoneName() {
+    if (const char* tz = std::getenv("TZ"); tz && *tz) return tz[0] == ':' ? tz + 1 : tz;
+    std::ifstream file("/etc/timezone");
+    std::string name;
+    if (std::getline(file, name) && !name.empty()) return name;
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink("/etc/localtime", ec).string();
+    const std::size_t at = target.find("zoneinfo/");
+    return at == std::string::npos ? "" : target.substr(at + 9);
+}
+
+// Adds the calendar's events and to-dos that map onto alarms; the rest are named on stderr.
+int ImportIcs(const Io& io, const std::vector<std::string>& args) {
+    if (args.size() != 2) return UsageError(io, "import-ics takes IN.ics and FILE");
+    const std::string& in = args[0];
+    const std::string& file = args[1];
+    std::string problem = Platform::RegularFileProblem(in);
+    if (!problem.empty()) return FileError(io, in, problem);
+    std::ifstream stream(in, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    if (!stream.good() && !stream.eof()) return FileError(io, in, "cannot be read");
+    const ICalendar::ImportResult result =
+        ICalendar::Import(text.str(), LocalZoneName(), [](std::int64_t seconds) {
+            const Platform::LocalFields f = Platform::ToLocal(seconds);
+            return COleDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second);
+        });
+    if (!result.parsed) return FileError(io, in, result.error + "; nothing was imported");
+    for (const ICalendar::Refusal& refusal : result.refused)
+        io.err << in << ": \"" << refusal.name << "\" is not imported: " << refusal.reason << ".\n";
+    if (result.alarms.empty()) return FileError(io, in, "nothing could be imported");
+    // A running program that has the file open would have to read the calendar itself; it is not asked.
+    Brask::FileClaim claim;
+    if (claim.Claim(file) == Brask::FileClaim::Result::HeldElsewhere)
+        return FileError(io, file, "is open in Belvane or another belvane-cli; close it there and import again");
+    return EditFile(io, file, [&result](CAlarmDoc& doc) { return ICalendar::AddImported(doc, result.alarms); });
+}
+
 int Preview(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> positional;
@@ -576,6 +645,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "upcoming") return Upcoming(io, rest, clock);
     if (command == "next") return Next(io, rest, clock);
     if (command == "convert") return Convert(io, rest);
+    if (command == "export-ics") return ExportIcs(io, rest);
+    if (command == "import-ics") return ImportIcs(io, rest);
     if (AlarmScript::IsEditCommand(command)) return Edit(io, args);
     if (command == "pause" || command == "resume") return PauseOrResume(io, args);
     if (command == "simulate") return Simulate(io, rest, clock);

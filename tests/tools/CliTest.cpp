@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AlarmFile.h"
+#include "InstanceChannel.h"
 #include "UserMessages.h"
 
 #include <nlohmann/json.hpp>
@@ -260,6 +261,67 @@ TEST_F(CliEditTest, JsonOfCheckAndUpcomingKeepsItsShape) {
     const nlohmann::json check = nlohmann::json::parse(Cli({"check", file, "--json"}).out);
     EXPECT_EQ(check, (nlohmann::json{{"file", file}, {"messages", nlohmann::json::array()},
                                      {"noEventFound", nlohmann::json::array()}}));
+}
+
+// export-ics writes what iCalendar gives exactly and names the rest; import-ics
+// adds the calendar's entries to a file, and a text that is no calendar changes nothing.
+TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeaveOut) {
+    TestSupport::WriteFile(file, R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms>
+<alarm version="30" template="yes" default_template="yes"><name>Quiet</name><media type="none"/>
+<expiration magnitude="15" type="minutes"/></alarm>
+<alarm version="30"><name>Last Friday</name><message>Report</message><chronos>
+<event_datetime_base>26 June 2099 16:00</event_datetime_base><repeat magnitude="1" type="months"/>
+<constraints><weekdays><fri/></weekdays><weeks_of_month><last/></weeks_of_month></constraints>
+<duration type="instances" number="12"/></chronos></alarm>
+<alarm version="30"><name>Workdays</name><chronos><event_datetime_base>1 June 2099 09:00</event_datetime_base>
+<workdays value="Only workdays (next workday)"/><duration type="forever"/></chronos></alarm>
+</alarms></document_belvane>
+)xml");
+    const std::string ics = (home.path() / "out.ics").string();
+    const Outcome exported = Cli({"export-ics", file, ics});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_NE(exported.err.find("\"Workdays\" is not exported: it is limited to workdays"), std::string::npos)
+        << exported.err;
+    const std::string text = TestSupport::ReadFile(ics);
+    EXPECT_NE(text.find("RRULE:FREQ=MONTHLY;COUNT=12;BYDAY=-1FR"), std::string::npos) << text;
+    EXPECT_NE(text.find("SUMMARY:Last Friday"), std::string::npos);
+    EXPECT_NE(text.find("DESCRIPTION:Report"), std::string::npos);
+
+    const Outcome again = Cli({"export-ics", file, ics});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(ics), text);
+
+    const std::string before = Cli({"upcoming", file, "--alarm", "Last Friday", "--count", "12"}).out;
+    const Outcome imported = Cli({"import-ics", ics, file});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    const AlarmList alarms = Read();
+    ASSERT_EQ(alarms.size(), 4u);
+    EXPECT_EQ(alarms.back()->name, "Last Friday");
+    EXPECT_EQ(alarms.back()->message, "Report");
+    EXPECT_FALSE(alarms.back()->is_template);
+    EXPECT_EQ(alarms.back()->media.type, CAlarm::MediaNone);                // from the default template
+    EXPECT_EQ(alarms.back()->expiration, Interval(Interval::Minutes, 15)); // likewise
+    // Both alarms of that name give the same twelve events.
+    const std::string after = Cli({"upcoming", file, "--alarm", "Last Friday", "--count", "12"}).out;
+    EXPECT_EQ(after, before + before);
+
+    const std::string bad = (home.path() / "bad.ics").string();
+    TestSupport::WriteFile(bad, "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n");
+    const std::string saved = TestSupport::ReadFile(file);
+    const Outcome rejected = Cli({"import-ics", bad, file});
+    EXPECT_EQ(rejected.code, 1);
+    EXPECT_NE(rejected.err.find("nothing was imported"), std::string::npos) << rejected.err;
+    EXPECT_EQ(TestSupport::ReadFile(file), saved);
+
+    // A file another program holds is left to it.
+    Brask::FileClaim held;
+    ASSERT_EQ(held.Claim(file), Brask::FileClaim::Result::Taken);
+    const Outcome busy = Cli({"import-ics", ics, file});
+    EXPECT_EQ(busy.code, 1);
+    EXPECT_NE(busy.err.find("is open in Belvane or another belvane-cli"), std::string::npos) << busy.err;
+    EXPECT_EQ(TestSupport::ReadFile(file), saved);
 }
 
 } // namespace
