@@ -16,14 +16,14 @@ class CAlarm;
 class CAlarmDoc;
 class IDocumentUi;
 class IEventWindowFactory;
-class QSettings;
 struct LegacyDocument;
 namespace Brask {
 struct Options;
 }
 namespace Orrin {
+class IListLayoutStore;
 class IPrompter;
-}
+} // namespace Orrin
 
 class IAlarmPane : public ICommandTarget {
 public:
@@ -67,7 +67,7 @@ struct PaneContext {
     Orrin::IPrompter& prompter;
     IEventWindowFactory& windows;
     const Brask::Options& options;
-    QSettings* settings = nullptr;
+    Orrin::IListLayoutStore* settings = nullptr; // where the alarm list keeps its columns
     ICommandTarget* commands = nullptr;
 };
 
