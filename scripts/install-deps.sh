@@ -15,6 +15,7 @@ packages=(
   dbus-daemon
   shared-mime-info desktop-file-utils xdg-utils
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
+  python3-pyatspi at-spi2-core
   fonts-dejavu-core
 )
 

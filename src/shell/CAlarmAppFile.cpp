@@ -45,6 +45,8 @@ CommandState CAlarmApp::QueryAppCommand(int id) const {
         return {true, false, false}; // no mail program to hand the file to yet
     case Cmd::StartAtLogin:
         return {true, true, m_store->GetStartAtLogin()};
+    case Cmd::Options:
+        return {true, true, false};
     default:
         return {};
     }
@@ -78,6 +80,9 @@ bool CAlarmApp::OnAppCommand(int id) {
         m_options.startAtLogin = !m_store->GetStartAtLogin();
         (void)m_store->SetStartAtLogin(m_options.startAtLogin);
         SyncAutostart();
+        return true;
+    case Cmd::Options:
+        OnOptions();
         return true;
     default:
         return false;

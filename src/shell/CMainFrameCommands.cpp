@@ -239,9 +239,8 @@ CommandState CMainFrame::QueryFrameCommand(int id) const {
         return CommandState{true, enabled, checked};
     };
     switch (id) {
-    case Cmd::Options:
     case Cmd::Workdays:
-        // Shown, but off until their dialogs exist: an enabled command must do something.
+        // Shown, but off until its dialog exists: an enabled command must do something.
         return handled(false);
     case Cmd::Hide:
     case Cmd::WebSite:
@@ -278,7 +277,6 @@ bool CMainFrame::HandleFrameCommand(int id) {
     case Cmd::WebSite:
         OpenWebAddress(QString::fromLatin1(ProductInfo::WebSite()), m_context.prompter);
         return true;
-    case Cmd::Options:
     case Cmd::Workdays:
         Brask::LogPrintf("CMainFrame: command %d has no dialog yet.", id);
         return true;
