@@ -4,6 +4,7 @@
 #include "MyLog.h"
 #include "ui_COptionsMail.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -29,6 +30,10 @@ COptionsMail::COptionsMail(const OptionsSheetServices& services, QWidget* parent
     m_ui->smtpPassword->setPlaceholderText(tr("Enter the account password"));
     m_ui->smtpName->setPlaceholderText(tr("Robin Example"));
     m_ui->smtpAddress->setPlaceholderText(tr("robin@example.org"));
+    // The longest example is read whole.
+    const QFontMetrics metrics(m_ui->smtpAccount->font());
+    m_ui->smtpAccount->setMinimumWidth(metrics.horizontalAdvance(m_ui->smtpAccount->placeholderText()) +
+                                       metrics.averageCharWidth() * 3);
     // The password is never shown, copied or dragged out in the clear.
     m_ui->smtpPassword->setEchoMode(QLineEdit::Password);
     m_ui->smtpPassword->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);

@@ -1,5 +1,6 @@
 #include "COptionsWindow.h"
 
+#include "DialogUnits.h"
 #include "ui_COptionsWindow.h"
 
 #include <QStyle>
@@ -12,10 +13,16 @@ COptionsWindow::COptionsWindow(const OptionsSheetServices& services, QWidget* pa
     m_closeAction->AddItem(tr("Snooze"), Snooze);
     m_closeAction->AddItem(tr("Off"), Off);
     TakePlace(m_ui->closeAction, m_closeAction);
+    // A combo box would otherwise be named by its current item.
+    m_closeAction->setAccessibleName(m_ui->closeActionLabel->text().remove(QLatin1Char('&')));
     m_eventWindowDelay = new Orrin::CountBox(0, kMaxDelayMs, this);
     TakePlace(m_ui->eventWindowDelay, m_eventWindowDelay);
     m_delayAfterResume = new Orrin::CountBox(0, kMaxDelayMs, this);
     TakePlace(m_ui->delayAfterResume, m_delayAfterResume);
+    // Room for the largest delay and the arrows.
+    const int width = Orrin::UnitsOf(font()).ToPixelsX(44);
+    for (Orrin::CountBox* box : {m_eventWindowDelay, m_delayAfterResume})
+        box->setMinimumWidth(width);
 }
 
 COptionsWindow::~COptionsWindow() = default;

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,16 @@ TEST_F(OptionsSheetTest, EveryPageShowsAllItsTexts) {
                 continue;
             }
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+            // A number box shows its largest number, an edit its example whole.
+            if (auto* box = qobject_cast<Orrin::CountBox*>(w)) {
+                EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(QString::number(box->Maximum())) +
+                                          w->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+                    << w->objectName().toStdString();
+            }
+            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->placeholderText().isEmpty()) {
+                EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(edit->placeholderText()))
+                    << w->objectName().toStdString();
+            }
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
         }
         if (!shots.isEmpty()) {

@@ -30,7 +30,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exe" --show >"$work/belvane.out" 2>&1 &
 pids+=($!)
 
 timeout 60 /usr/bin/python3 - <<'PY' || fail "the Options sheet was not as expected (see above)"
-import sys, time
+import subprocess, sys, time
 import pyatspi
 
 def wait(what, find, seconds=15):
@@ -43,6 +43,8 @@ def wait(what, find, seconds=15):
         if found:
             return found
         time.sleep(0.2)
+    for n in walk(app()):
+        print("  ", n.getRoleName(), repr(n.name), file=sys.stderr)
     sys.exit(f"not found: {what}")
 
 def walk(node, depth=0):
@@ -55,23 +57,37 @@ def walk(node, depth=0):
 def app():
     return next((a for a in pyatspi.Registry.getDesktop(0) if a and a.name == "Belvane"), None)
 
+def plain(text):
+    return (text or "").replace("&", "")
+
 def named(root, role, name):
-    return next((n for n in walk(root) if n.getRoleName() == role and n.name == name), None)
+    roles = role if isinstance(role, tuple) else (role,)
+    return next((n for n in walk(root) if n.getRoleName() in roles and plain(n.name) == name), None)
 
 def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 belvane = wait("the program on the accessibility bus", app)
-setup = wait("the Setup menu", lambda: named(app(), "menu", "Setup"))
-options = wait("Setup > Options", lambda: named(setup, "menu item", "Options"))
-options.queryAction().doAction(0)
+setup = wait("the Setup menu", lambda: named(app(), ("menu", "menu item"), "Setup"), 10)
+if not named(setup, "menu item", "Options"):
+    setup.queryAction().doAction(0)
+options = wait("Setup > Options", lambda: named(app(), "menu item", "Options"))
+# The sheet is modal: the program answers the action only once it closes.
+try:
+    pyatspi.setTimeout(1500, 15000)
+    options.queryAction().doAction(0)
+except Exception:
+    pass
+finally:
+    pyatspi.setTimeout(25000, 15000)
 sheet = wait("the Options sheet", lambda: named(app(), "dialog", "Options"))
 pages = ["General", "Main Window", "Events", "Mail"]
 controls = {
     "General": [("check box", "Open the most recent alarm file at startup"),
                 ("check box", "Start Belvane when I log in")],
     "Main Window": [("check box", "Use short date format in alarm list"), ("push button", "Choose the list font")],
-    "Events": [("combo box", "When logging out or shutting down and an event is displayed:"),
+    # Qt names a drop-down list by its current item; its label stands beside it.
+    "Events": [("label", "When logging out or shutting down and an event is displayed:"), ("combo box", "Prompt"),
                ("spin button", "Delay until Snooze and Off buttons are enabled:")],
     "Mail": [("text", "SMTP server:"), ("password text", "Password:"), ("push button", "Test")],
 }
@@ -81,7 +97,10 @@ print("pages:", items)
 if items != pages:
     sys.exit(f"pages {items}, expected {pages}")
 for i, page in enumerate(pages):
-    nav.querySelection().selectChild(i)
+    # A click where the screen shows the page's entry, as a user would.
+    ext = nav.getChildAtIndex(i).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2), str(ext.y + ext.height // 2), "click", "1"],
+                   check=True)
     for role, name in controls[page]:
         node = wait(f"{role} '{name}' on {page}",
                     lambda: next((n for n in walk(sheet) if n.getRoleName() == role and n.name == name and showing(n)), None),
