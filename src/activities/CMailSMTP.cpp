@@ -1,6 +1,7 @@
 #include "CMailSMTP.h"
 
 #include "EncodeBase64.h"
+#include "LogCapture.h"
 #include "MailText.h"
 #include "MyLog.h"
 #include "SmtpSession.h"
@@ -32,6 +33,24 @@ int ResolveList(CMailAddressList& list, bool interactive) {
         result = CMail::eRemoved;
     }
     return result;
+}
+
+// The logged reason of a failure: the last line that names a failure, with
+// the indented lines that explain it ("Error: ...: Server: '535 ...'").
+std::string FailureLine(const std::vector<std::string>& lines) {
+    std::size_t at = lines.size() - 1;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const std::string& line = lines[i];
+        if (line.rfind("Error", 0) == 0 || line.rfind("Unable", 0) == 0 || line.rfind("Socket error", 0) == 0 ||
+            line.rfind("Cancelled", 0) == 0 || line.rfind("Unknown response", 0) == 0) {
+            at = i;
+            break;
+        }
+    }
+    std::string text = lines[at];
+    for (std::size_t i = at + 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '\t'; ++i)
+        text += (text.back() == '.' ? " " : ": ") + lines[i].substr(1);
+    return text;
 }
 
 } // namespace
@@ -195,13 +214,17 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
 }
 
 bool CMailSMTP::TestConnection(const SmtpSettings& settings) {
+    Brask::LogCapture capture;
     SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort, m_loopbackExempt);
+    session.SetCancel(m_cancel);
     bool ok = session.Connect(settings);
     if (ok && settings.account.empty()) {
         const std::string address = MailText::CleanAddress(settings.senderAddress);
         ok = session.SendCommand(SmtpSession::eMailFrom, "MAIL From: <" + address + ">") &&
              session.SendCommand(SmtpSession::eRcptTo, "RCPT To: <" + address + ">");
     }
+    // The line that says why, before QUIT adds its own.
+    m_lastFailure = ok || capture.Lines().empty() ? std::string() : FailureLine(capture.Lines());
     session.Quit();
     return ok;
 }

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QSslCertificate>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,13 @@ public:
     // Whether these settings work (not the configured ones): connects, greets
     // and authenticates; without an account also names senderAddress as
     // sender and recipient. Blocks like Send.
+    // Logs why a test failed, and keeps that line for FailureOfLastTest.
     [[nodiscard]] bool TestConnection(const SmtpSettings& settings);
+    // The last line the failed test logged (why it failed); empty after a good one.
+    std::string FailureOfLastTest() const { return m_lastFailure; }
+    // While the flag is set, this object's sessions give up at the next wait
+    // (a test the user no longer waits for).
+    void SetCancel(std::shared_ptr<const std::atomic<bool>> flag) { m_cancel = std::move(flag); }
 
     // For tests: a shorter wait for the connection and each reply, and
     // certificates trusted by this object besides the system's.
@@ -82,6 +90,8 @@ private:
     QList<QSslCertificate> m_extraCa;
     int m_implicitTlsPort = 465;
     bool m_loopbackExempt = true;
+    std::shared_ptr<const std::atomic<bool>> m_cancel;
+    std::string m_lastFailure;
 };
 
 } // namespace Orrin

@@ -83,8 +83,8 @@ bool SmtpSession::IsEncrypted() const {
 bool SmtpSession::Connect(const SmtpSettings& settings) {
     const std::string host = MailText::StripLineBreaks(settings.server);
     Brask::LogPrintf("Connecting to '%s:%u'", host.c_str(), static_cast<unsigned>(settings.port));
-    if (g_cancelled.load()) {
-        Brask::LogPrintf("Cancelled: the program is ending.");
+    if (Cancelled()) {
+        Brask::LogPrintf("%s", LinkErrorOf(eCancelled).c_str());
         return false;
     }
     if (!OpenSocket(host, settings.port)) return false;
@@ -150,8 +150,8 @@ bool SmtpSession::WaitForLink(bool encrypted) {
     const QDeadlineTimer deadline(m_timeoutMs);
     QEventLoop loop;
     QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&loop, &deadline] {
-        if (g_cancelled.load() || deadline.hasExpired()) loop.quit();
+    QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop, &deadline] {
+        if (Cancelled() || deadline.hasExpired()) loop.quit();
     });
     if (encrypted)
         QObject::connect(m_socket.get(), &QSslSocket::encrypted, &loop, &QEventLoop::quit);
@@ -159,12 +159,12 @@ bool SmtpSession::WaitForLink(bool encrypted) {
         QObject::connect(m_socket.get(), &QAbstractSocket::connected, &loop, &QEventLoop::quit);
     QObject::connect(m_socket.get(), &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
     QObject::connect(m_socket.get(), &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
-    if (!linked() && m_socket->state() != QAbstractSocket::UnconnectedState && !g_cancelled.load()) {
+    if (!linked() && m_socket->state() != QAbstractSocket::UnconnectedState && !Cancelled()) {
         check.start(static_cast<int>(kWaitSliceMs));
         loop.exec();
     }
     if (linked()) return true;
-    if (g_cancelled.load())
+    if (Cancelled())
         m_failure = eCancelled;
     else if (m_socket->state() == QAbstractSocket::UnconnectedState || !deadline.hasExpired())
         return false; // the socket's own error (it ended the attempt), which the caller logs
@@ -174,10 +174,20 @@ bool SmtpSession::WaitForLink(bool encrypted) {
     return false;
 }
 
+bool SmtpSession::Cancelled() const {
+    return g_cancelled.load() || (m_cancel && m_cancel->load());
+}
+
+std::string SmtpSession::LinkErrorOf(EFailure failure) const {
+    if (failure == eCancelled)
+        return g_cancelled.load() ? "Cancelled: the program is ending." : "Cancelled by the user.";
+    return LinkError();
+}
+
 std::string SmtpSession::LinkError() const {
     switch (m_failure) {
     case eCancelled:
-        return "Cancelled: the program is ending.";
+        return LinkErrorOf(eCancelled);
     case eTimedOut:
         return "No answer from the server within " + std::to_string((m_timeoutMs + 999) / 1000) + " seconds.";
     default:
@@ -292,7 +302,7 @@ bool SmtpSession::SendCommand(int row, std::string_view text, std::string_view s
 
 bool SmtpSession::Wait(bool forWrite, const QDeadlineTimer& deadline) {
     for (;;) {
-        if (g_cancelled.load()) {
+        if (Cancelled()) {
             m_failure = eCancelled;
             return false;
         }
@@ -358,7 +368,7 @@ bool SmtpSession::ReadLine(std::string& line, const QDeadlineTimer& deadline) {
 void SmtpSession::LogSocketError() {
     switch (m_failure) {
     case eCancelled:
-        Brask::LogPrintf("Cancelled: the program is ending.");
+        Brask::LogPrintf("%s", LinkErrorOf(eCancelled).c_str());
         return;
     case eTimedOut:
         Brask::LogPrintf("Socket error");

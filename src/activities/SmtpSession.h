@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSslCertificate>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
     // log line (the program is ending). Seen within a tenth of a second,
     // except while connecting or in a TLS handshake.
     static void CancelAll(bool cancel);
+    // This session alone gives up the same way while the flag is set (a
+    // settings test the user closed).
+    void SetCancel(std::shared_ptr<const std::atomic<bool>> flag) { m_cancel = std::move(flag); }
 
 private:
     bool OpenSocket(const std::string& host, int port);
@@ -77,6 +81,7 @@ private:
     bool WaitForLink(bool encrypted);
     // Why WaitForLink failed, for the log.
     std::string LinkError() const;
+    bool Cancelled() const;
     bool WriteAll(std::string_view bytes);
     void LogSocketError();
     void LogTlsFailure(const std::string& host);
@@ -93,6 +98,8 @@ private:
     // Why the conversation stopped, where it cannot go on.
     enum EFailure { eNone, eTimedOut, eWriteStalled, eOutOfStep, eCancelled };
     EFailure m_failure = eNone;
+    std::string LinkErrorOf(EFailure failure) const;
+    std::shared_ptr<const std::atomic<bool>> m_cancel;
 };
 
 // Whether the connection may carry the session (account, password, message):

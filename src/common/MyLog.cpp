@@ -1,5 +1,7 @@
 #include "MyLog.h"
 
+#include "LogCapture.h"
+
 #include "LocalTime.h"
 #include "TextCodec.h"
 
@@ -115,13 +117,26 @@ void MyLog::Printf(const char* format, ...) {
     Write(text);
 }
 
+namespace {
+thread_local LogCapture* t_capture = nullptr;
+} // namespace
+
+LogCapture::LogCapture() : m_outer(t_capture) {
+    t_capture = this;
+}
+
+LogCapture::~LogCapture() {
+    t_capture = m_outer;
+}
+
 void LogPrintf(const char* format, ...) {
     MyLog& log = MyLog::Get();
-    if (!log.IsEnabled()) return;
+    if (!log.IsEnabled() && !t_capture) return;
     va_list args;
     va_start(args, format);
     const std::string text = Vformat(format, args);
     va_end(args);
+    if (t_capture) t_capture->Add(text);
     log.Write(text);
 }
 

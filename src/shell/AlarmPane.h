@@ -17,14 +17,14 @@ class CAlarm;
 class CAlarmDoc;
 class IDocumentUi;
 class IEventWindowFactory;
-class QSettings;
 struct LegacyDocument;
 namespace Brask {
 struct Options;
 }
 namespace Orrin {
+class IListLayoutStore;
 class IPrompter;
-}
+} // namespace Orrin
 
 class IAlarmPane : public ICommandTarget {
 public:
@@ -68,7 +68,7 @@ struct PaneContext {
     Orrin::IPrompter& prompter;
     IEventWindowFactory& windows;
     const Brask::Options& options;
-    QSettings* settings = nullptr;
+    Orrin::IListLayoutStore* settings = nullptr; // where the alarm list keeps its columns
     ICommandTarget* commands = nullptr;
     // The alarm property sheet; without it the new-alarm commands and Properties are disabled.
     EditPropertiesHook editProperties = {};

@@ -4,7 +4,7 @@
 #include "CAlarmView.h"
 #include "CViewTemplates.h"
 #include "ContextMenus.h"
-#include "FontRecord.h"
+#include "ListFont.h"
 #include "MyListCtrl.h"
 #include "SettingsStore.h"
 
@@ -63,18 +63,6 @@ ViewServices MakeServices(const PaneContext& context) {
 }
 
 } // namespace
-
-QFont ListFontFromRecord(const Brask::FontRecord& record) {
-    QFont font;
-    if (!record.face.empty()) font.setFamily(QString::fromStdU16String(record.face));
-    // A negative height is the character height, a positive one the cell height; both in pixels.
-    if (record.height != 0) font.setPixelSize(std::abs(record.height));
-    if (record.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(record.weight, 1, 1000)));
-    font.setItalic(record.italic != 0);
-    font.setUnderline(record.underline != 0);
-    font.setStrikeOut(record.strikeOut != 0);
-    return font;
-}
 
 AlarmViewPane::AlarmViewPane(CViewAlarmsBase* view) : m_view(view) {
     const auto changed = [this] { NotifyStateChanged(); };

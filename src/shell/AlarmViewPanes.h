@@ -6,6 +6,7 @@
 // handle reaches the frame and the application.
 
 #include "AlarmPane.h"
+#include "ListFont.h"
 
 #include <QFont>
 #include <QMetaObject>
@@ -50,5 +51,4 @@ public:
     std::unique_ptr<IAlarmPane> CreateAlarmPane(const PaneContext& context, QWidget* parent) override;
 };
 
-// The list font of the settings as Qt draws it.
-QFont ListFontFromRecord(const Brask::FontRecord& record);
+

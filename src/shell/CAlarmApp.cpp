@@ -43,7 +43,6 @@
 
 namespace {
 constexpr int kTrayGraceMs = 3000;
-const QString kStartAtLogin = QStringLiteral("StartAtLogin");
 } // namespace
 
 CAlarmApp::CAlarmApp() = default;
@@ -104,7 +103,7 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
             true);
     });
 
-    m_recent = std::make_unique<CRecentFileList>(*m_settings);
+    m_recent = std::make_unique<CRecentFileList>(*m_store);
     for (int n = 1; n <= CRecentFileList::kSize; ++n)
         Brask::LogPrintf("Registry MRU %s = \"%s\"", ("File" + std::to_string(n)).c_str(),
                          m_recent->StoredValue(n).c_str());
@@ -211,6 +210,11 @@ void CAlarmApp::ApplyOptions(const Brask::Options& options) {
     SelectMail(options);
     if (m_windows) m_windows->SetButtonDelay(options.eventWindowDelayMs);
     if (m_doc) m_doc->SetSettings(DocumentSettingsFrom(options));
+    // The lists take the font and the date format, then show every row again.
+    if (m_doc && m_ui) {
+        m_ui->UpdateAllViews(*m_doc, Hint::kDisplaySettings, nullptr);
+        m_ui->UpdateAllViews(*m_doc, Hint::kRefresh, nullptr);
+    }
 }
 
 bool CAlarmApp::CreateDocumentAndFrame() {
@@ -260,8 +264,7 @@ bool CAlarmApp::CreateDocumentAndFrame() {
                                 [this] { return m_recent->Entries(); }};
     PaneContext panes{*m_doc, *m_ui, *m_prompter, *m_windows, m_options};
     panes.editProperties = [this](CAlarm& alarm, QWidget* parent) { return EditProperties(alarm, parent); };
-    m_frame = std::make_unique<CMainFrame>(panes, *m_panes, m_logWindow, *m_settings, *m_store, std::move(app),
-                                           &m_bShuttingDown);
+    m_frame = std::make_unique<CMainFrame>(panes, *m_panes, m_logWindow, *m_store, std::move(app), &m_bShuttingDown);
     m_prompter->SetOwner(m_frame.get());
     m_prompter->SetModalEnded([this] {
         if (m_restartPending) PostRestartDelayer();
@@ -306,7 +309,7 @@ void CAlarmApp::ForgetStartupFile(const std::string& path) {
     for (std::size_t i = entries.size(); i-- > 0;)
         if (same(entries[i])) m_recent->Remove(i);
     m_recent->WriteList();
-    m_settings->sync();
+    m_store->Flush();
 }
 
 void CAlarmApp::ShowStartupWindow(bool chosenByUser) {
@@ -345,7 +348,7 @@ void CAlarmApp::StartSystemEvents() {
 }
 
 void CAlarmApp::SyncAutostart() {
-    const bool enabled = m_settings->value(kStartAtLogin, true).toBool();
+    const bool enabled = m_store->GetStartAtLogin();
     Brask::DesktopIntegration desktop(Brask::XdgFolders::FromEnvironment(), ExecutablePath());
     std::string error;
     if (!desktop.SyncAutostart(enabled, &error))
@@ -431,6 +434,6 @@ int CAlarmApp::ExitInstance(int loopResult) {
         m_recent->WriteList();
         break;
     }
-    m_settings->sync();
+    if (m_store) m_store->Flush();
     return m_exitCode != 0 ? m_exitCode : loopResult;
 }

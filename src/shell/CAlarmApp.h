@@ -78,6 +78,8 @@ public slots:
     // Options changed (the Options sheet): the document, the event windows and
     // the lists take them at once.
     void ApplyOptions(const Brask::Options& options);
+    // Setup > Options: the Options sheet, then what it changed applied.
+    void OnOptions();
     static DocumentSettings DocumentSettingsFrom(const Brask::Options& options);
     static Orrin::SmtpSettings SmtpSettingsFrom(const Brask::Options& options);
 

@@ -16,14 +16,11 @@
 #include "QtPrompter.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QTimer>
 
 #include <filesystem>
 
 namespace {
-
-const QString kStartAtLogin = QStringLiteral("StartAtLogin");
 
 // Byte for byte: two names that differ only in bytes that are no UTF-8 are two files.
 std::string Canonical(const std::string& path) {
@@ -48,7 +45,9 @@ CommandState CAlarmApp::QueryAppCommand(int id) const {
     case Cmd::FileSend:
         return {true, false, false}; // no mail program to hand the file to yet
     case Cmd::StartAtLogin:
-        return {true, true, m_settings->value(kStartAtLogin, true).toBool()};
+        return {true, true, m_store->GetStartAtLogin()};
+    case Cmd::Options:
+        return {true, true, false};
     default:
         return {};
     }
@@ -78,9 +77,13 @@ bool CAlarmApp::OnAppCommand(int id) {
         OnFileSaveAs();
         return true;
     case Cmd::StartAtLogin:
-        m_settings->setValue(kStartAtLogin, !m_settings->value(kStartAtLogin, true).toBool());
-        m_settings->sync();
+        // A value that did not reach the disk is still this run's; the store has logged why.
+        m_options.startAtLogin = !m_store->GetStartAtLogin();
+        (void)m_store->SetStartAtLogin(m_options.startAtLogin);
         SyncAutostart();
+        return true;
+    case Cmd::Options:
+        OnOptions();
         return true;
     default:
         return false;

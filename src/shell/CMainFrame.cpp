@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
@@ -22,22 +21,15 @@
 
 #include <algorithm>
 
-namespace {
-const QString kPlacement = QStringLiteral("WindowPlacementMain");
-QString PaneWidthKey(int n) {
-    return QStringLiteral("WindowViewPaneWidth%1").arg(n);
-}
-} // namespace
-
 CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log,
-                       QSettings& settings, Brask::SettingsStore& store, AppCommands app, bool* shuttingDown)
-    : m_doc(context.doc), m_context(context), m_log(log), m_settings(settings), m_store(store),
+                       Brask::SettingsStore& store, AppCommands app, bool* shuttingDown)
+    : m_doc(context.doc), m_context(context), m_log(log), m_store(store),
       m_app(std::move(app)), m_shuttingDown(shuttingDown) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Belvane"));
     setWindowIcon(DrawnIcons::AppIcon());
     // The panes keep their column layout in the settings; their context menus come back to the frame.
-    m_context.settings = &settings;
+    m_context.settings = &store;
     m_context.commands = this;
     m_templates = panes.CreateTemplatePane(m_context, this);
     m_alarms = panes.CreateAlarmPane(m_context, this);
@@ -54,13 +46,11 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     // The alarm pane is the active one, and has the focus when the window first shows.
     m_alarms->Widget()->setFocus(Qt::OtherFocusReason);
 
-    m_settings.beginGroup(QStringLiteral("FrameState"));
     // The user's size when there is one; the first window is sized again
     // when it first shows, once the lists know their columns.
-    m_firstWindow = !restoreGeometry(m_settings.value(QStringLiteral("Geometry")).toByteArray());
+    m_firstWindow = !restoreGeometry(m_store.GetFrameGeometry());
     if (m_firstWindow) resize(m_paneWidths[0] + m_paneWidths[1] + 16, 460);
-    restoreState(m_settings.value(QStringLiteral("Toolbars")).toByteArray());
-    m_settings.endGroup();
+    restoreState(m_store.GetFrameBars());
 
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (IAlarmPane* pane : {m_templates.get(), m_alarms.get()})
@@ -109,10 +99,8 @@ void CMainFrame::CreateClient() {
     m_splitter->addWidget(m_alarms->Widget());
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_settings.beginGroup(kPlacement);
-    const int left = m_settings.value(PaneWidthKey(0), 200).toInt();
-    const int right = m_settings.value(PaneWidthKey(1), 500).toInt();
-    m_settings.endGroup();
+    const int left = m_store.GetPaneWidth(0);
+    const int right = m_store.GetPaneWidth(1);
     m_paneWidths = {left > 0 ? left : 200, right > 0 ? right : 500};
     m_splitter->setSizes({m_paneWidths[0], m_paneWidths[1]});
     connect(m_splitter, &QSplitter::splitterMoved, this, &CMainFrame::SavePaneWidths);
@@ -139,20 +127,14 @@ bool CMainFrame::IsStatusClockTicking() const {
 void CMainFrame::SavePaneWidths() {
     const QList<int> sizes = m_splitter->sizes();
     if (sizes.size() != 2 || !isVisible()) return;
-    m_settings.beginGroup(kPlacement);
-    m_settings.setValue(PaneWidthKey(0), sizes[0]);
-    m_settings.setValue(PaneWidthKey(1), sizes[1]);
-    m_settings.endGroup();
+    m_store.SetPaneWidths(sizes[0], sizes[1]);
 }
 
 void CMainFrame::SaveFrameState() {
     // The placement is kept, never the visibility: a restart shows the window only when asked to.
-    m_settings.beginGroup(QStringLiteral("FrameState"));
     // A window never shown has no size of the user's: the first show sizes it to its columns.
-    if (!m_firstWindow) m_settings.setValue(QStringLiteral("Geometry"), saveGeometry());
-    m_settings.setValue(QStringLiteral("Toolbars"), saveState());
-    m_settings.endGroup();
-    m_settings.sync();
+    m_store.SetFrameState(m_firstWindow ? QByteArray() : saveGeometry(), saveState());
+    m_store.Flush();
 }
 
 IAlarmPane* CMainFrame::ActivePane() const {

@@ -25,7 +25,6 @@ class CAlarmDoc;
 class CLogDialog;
 class QLabel;
 class QMenu;
-class QSettings;
 class QSplitter;
 class QToolBar;
 class StatusClock;
@@ -48,7 +47,7 @@ public:
     };
 
     CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orrin::LogWindow& log,
-               QSettings& settings, Brask::SettingsStore& store, AppCommands app, bool* shuttingDown);
+               Brask::SettingsStore& store, AppCommands app, bool* shuttingDown);
     ~CMainFrame() override;
 
     IAlarmPane* TemplatePane() const { return m_templates.get(); }
@@ -126,7 +125,6 @@ private:
     CAlarmDoc& m_doc;
     PaneContext m_context;
     Orrin::LogWindow& m_log;
-    QSettings& m_settings;
     Brask::SettingsStore& m_store;
     AppCommands m_app;
     bool* m_shuttingDown;

@@ -240,9 +240,6 @@ CommandState CMainFrame::QueryFrameCommand(int id) const {
         return CommandState{true, enabled, checked};
     };
     switch (id) {
-    case Cmd::Options:
-        // Shown, but off until its dialog exists: an enabled command must do something.
-        return handled(false);
     case Cmd::Workdays:
     case Cmd::Hide:
     case Cmd::WebSite:
@@ -278,9 +275,6 @@ bool CMainFrame::HandleFrameCommand(int id) {
         return true;
     case Cmd::WebSite:
         OpenWebAddress(QString::fromLatin1(ProductInfo::WebSite()), m_context.prompter);
-        return true;
-    case Cmd::Options:
-        Brask::LogPrintf("CMainFrame: command %d has no dialog yet.", id);
         return true;
     case Cmd::Workdays:
         // Modal to the main window, as About is; the dialog saves the document after OK.

@@ -1,19 +1,13 @@
 #include "CRecentFileList.h"
 
+#include "SettingsStore.h"
+
 #include <algorithm>
 
-namespace {
-const QString kSection = QStringLiteral("Recent File List");
-QString Key(int n) {
-    return QStringLiteral("File%1").arg(n);
-}
-} // namespace
+static_assert(CRecentFileList::kSize == Brask::SettingsStore::kRecentFiles);
 
 std::string CRecentFileList::StoredValue(int n) {
-    m_settings.beginGroup(kSection);
-    const std::string value = m_settings.value(Key(n)).toString().toStdString();
-    m_settings.endGroup();
-    return value;
+    return m_store.GetRecentFile(n);
 }
 
 void CRecentFileList::ReadList() {
@@ -25,14 +19,7 @@ void CRecentFileList::ReadList() {
 }
 
 void CRecentFileList::WriteList() {
-    m_settings.beginGroup(kSection);
-    for (int n = 1; n <= kSize; ++n) {
-        if (n <= static_cast<int>(m_entries.size()))
-            m_settings.setValue(Key(n), QString::fromStdString(m_entries[static_cast<std::size_t>(n - 1)]));
-        else
-            m_settings.remove(Key(n));
-    }
-    m_settings.endGroup();
+    m_store.SetRecentFiles(m_entries);
 }
 
 void CRecentFileList::Add(const std::string& path) {

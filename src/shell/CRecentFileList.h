@@ -1,17 +1,19 @@
 #pragma once
 // The recent-file list of the File menu: up to ten paths, the newest first,
-// kept in the settings group "Recent File List" as File1 ... File10.
-
-#include <QSettings>
+// kept by the settings store.
 
 #include <string>
 #include <vector>
+
+namespace Brask {
+class SettingsStore;
+}
 
 class CRecentFileList {
 public:
     static constexpr int kSize = 10;
 
-    explicit CRecentFileList(QSettings& settings) : m_settings(settings) {}
+    explicit CRecentFileList(Brask::SettingsStore& store) : m_store(store) {}
 
     void ReadList();
     void WriteList();
@@ -20,10 +22,10 @@ public:
     void Remove(std::size_t index);
     const std::vector<std::string>& Entries() const { return m_entries; }
     std::string First() const { return m_entries.empty() ? std::string() : m_entries.front(); }
-    // The stored value of "File%d" (1-based), empty when missing; for the start-up log.
+    // The stored value of entry n (1-based), empty when missing; for the start-up log.
     std::string StoredValue(int n);
 
 private:
-    QSettings& m_settings;
+    Brask::SettingsStore& m_store;
     std::vector<std::string> m_entries;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
 #include <type_traits>
 #include <variant>
@@ -17,11 +18,14 @@ namespace {
 
 using Group = SettingsStore::Group;
 
-// A value kept as it is, with its default for when it is missing.
+// A value kept as it is; a missing one takes the default of Options.
 template <typename T>
 struct Plain {
     T Options::*field;
-    T fallback;
+};
+// A flag kept as the text "true" or "false" (as Qt writes a bool).
+struct Switch {
+    bool Options::*field;
 };
 // The list font: a counted font record; missing means the system's font.
 struct Font {
@@ -32,11 +36,11 @@ struct Secret {
     std::string Options::*field;
 };
 // One option: the value's name in the settings, the Options page group that
-// edits it, and its field in Options with the default.
+// edits it, and its field in Options.
 struct SettingKey {
     const char* name;
     Group group;
-    std::variant<Plain<bool>, Plain<int>, Plain<std::string>, Font, Secret> field;
+    std::variant<Plain<bool>, Plain<int>, Plain<std::string>, Switch, Font, Secret> field;
 };
 
 // The one table of option keys that loading, saving and the upgrades read.
@@ -44,26 +48,27 @@ struct SettingKey {
 // Options built during static initialisation finds it.
 const std::vector<SettingKey>& OptionKeys() {
     static const std::vector<SettingKey> keys = {
-        {"OpenLastFile", Group::General, Plain<bool>{&Options::openLastFile, true}},
-        {"Confirm Deletes", Group::General, Plain<bool>{&Options::confirmDeletes, true}},
-        {"Confirm if Snoozing", Group::General, Plain<bool>{&Options::confirmIfSnoozing, true}},
-        {"MessageBoxBeep", Group::General, Plain<bool>{&Options::messageBoxBeep, true}},
+        {"OpenLastFile", Group::General, Plain<bool>{&Options::openLastFile}},
+        {"Confirm Deletes", Group::General, Plain<bool>{&Options::confirmDeletes}},
+        {"Confirm if Snoozing", Group::General, Plain<bool>{&Options::confirmIfSnoozing}},
+        {"MessageBoxBeep", Group::General, Plain<bool>{&Options::messageBoxBeep}},
+        {"StartAtLogin", Group::General, Switch{&Options::startAtLogin}},
         {"DisplayMainWindowOnStartup", Group::MainWindow,
-         Plain<bool>{&Options::displayMainWindowOnStartup, false}},
-        {"UseShortDateFormat", Group::MainWindow, Plain<bool>{&Options::useShortDateFormat, false}},
+         Plain<bool>{&Options::displayMainWindowOnStartup}},
+        {"UseShortDateFormat", Group::MainWindow, Plain<bool>{&Options::useShortDateFormat}},
         {"DisplayFontWithCount", Group::MainWindow, Font{&Options::listFont}},
-        {"CloseAction", Group::Events, Plain<int>{&Options::closeAction, 0}},
-        {"EventWindowDelay", Group::Events, Plain<int>{&Options::eventWindowDelayMs, 1000}},
-        {"Delay After Resume", Group::Events, Plain<int>{&Options::delayAfterResumeMs, 5000}},
-        {"DefaultProfile", Group::Mail, Plain<std::string>{&Options::defaultProfile, ""}},
-        {"UseMail", Group::Mail, Plain<int>{&Options::useMail, 0}},
-        {"SMTPserver", Group::Mail, Plain<std::string>{&Options::smtpServer, ""}},
-        {"SMTPport", Group::Mail, Plain<int>{&Options::smtpPort, 25}},
-        {"SMTPname", Group::Mail, Plain<std::string>{&Options::smtpName, ""}},
-        {"SMTPaddress", Group::Mail, Plain<std::string>{&Options::smtpAddress, ""}},
-        {"SMTPaccount", Group::Mail, Plain<std::string>{&Options::smtpAccount, ""}},
+        {"CloseAction", Group::Events, Plain<int>{&Options::closeAction}},
+        {"EventWindowDelay", Group::Events, Plain<int>{&Options::eventWindowDelayMs}},
+        {"Delay After Resume", Group::Events, Plain<int>{&Options::delayAfterResumeMs}},
+        {"DefaultProfile", Group::Mail, Plain<std::string>{&Options::defaultProfile}},
+        {"UseMail", Group::Mail, Plain<int>{&Options::useMail}},
+        {"SMTPserver", Group::Mail, Plain<std::string>{&Options::smtpServer}},
+        {"SMTPport", Group::Mail, Plain<int>{&Options::smtpPort}},
+        {"SMTPname", Group::Mail, Plain<std::string>{&Options::smtpName}},
+        {"SMTPaddress", Group::Mail, Plain<std::string>{&Options::smtpAddress}},
+        {"SMTPaccount", Group::Mail, Plain<std::string>{&Options::smtpAccount}},
         {"SMTPr", Group::Mail, Secret{&Options::smtpPassword}},
-        {"SMTPallowUnencrypted", Group::Mail, Plain<bool>{&Options::smtpAllowUnencrypted, false}},
+        {"SMTPallowUnencrypted", Group::Mail, Plain<bool>{&Options::smtpAllowUnencrypted}},
     };
     return keys;
 }
@@ -83,7 +88,19 @@ constexpr const char* kNumberColumns = "NumberColumns";
 constexpr const char* kColumnOrder = "ColumnOrder";
 constexpr const char* kColumnWidth = "ColumnWidth";
 constexpr const char* kColumnAlignment = "ColumnAlignment";
+constexpr const char* kSortColumnIndex = "SortColumnIndex";
+constexpr const char* kSortAscending = "SortAscending";
+constexpr const char* kRecentFileList = "Recent File List";
+constexpr const char* kRecentFile = "File";
+constexpr const char* kPlacement = "WindowPlacementMain";
+constexpr const char* kPaneWidth = "WindowViewPaneWidth";
+constexpr const char* kFrameState = "FrameState";
+constexpr const char* kGeometry = "Geometry";
+constexpr const char* kBars = "Toolbars";
 } // namespace Key
+
+// More columns than any list has: a damaged count reads no further.
+constexpr int kMaxColumns = 64;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -126,14 +143,6 @@ const char* StatusText(QSettings::Status status) {
 
 } // namespace
 
-Options::Options() {
-    for (const SettingKey& key : OptionKeys())
-        std::visit(Overloaded{[&](const Font& f) { this->*f.field = std::nullopt; },
-                              [&](const Secret& f) { (this->*f.field).clear(); },
-                              [&](const auto& plain) { this->*plain.field = plain.fallback; }},
-                   key.field);
-}
-
 std::string DecodeOldPassword(const std::string& base64) {
     const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(base64));
     const std::string text = decoded.toStdString();
@@ -155,9 +164,14 @@ bool SettingsStore::ReadBool(const QString& name, bool fallback) {
 }
 
 int SettingsStore::ReadInt(const QString& name, int fallback) {
+    return ReadOptionalInt(name).value_or(fallback);
+}
+
+std::optional<int> SettingsStore::ReadOptionalInt(const QString& name) {
     bool ok = false;
     const int value = m_settings.value(name).toInt(&ok);
-    return ok ? value : fallback;
+    if (!ok) return std::nullopt;
+    return value;
 }
 
 std::string SettingsStore::ReadText(const QString& name) {
@@ -173,13 +187,17 @@ bool SettingsStore::Synced(const char* what) {
 }
 
 Options SettingsStore::Load() {
+    const Options defaults;
     Options o;
     for (const SettingKey& key : OptionKeys()) {
         const QString name = Q(key.name);
-        std::visit(Overloaded{[&](const Plain<bool>& f) { o.*f.field = ReadBool(name, f.fallback); },
-                              [&](const Plain<int>& f) { o.*f.field = ReadInt(name, f.fallback); },
+        std::visit(Overloaded{[&](const Plain<bool>& f) { o.*f.field = ReadBool(name, defaults.*f.field); },
+                              [&](const Plain<int>& f) { o.*f.field = ReadInt(name, defaults.*f.field); },
                               [&](const Plain<std::string>& f) {
-                                  o.*f.field = m_settings.contains(name) ? ReadText(name) : f.fallback;
+                                  o.*f.field = m_settings.contains(name) ? ReadText(name) : defaults.*f.field;
+                              },
+                              [&](const Switch& f) {
+                                  o.*f.field = m_settings.value(name, defaults.*f.field).toBool();
                               },
                               [&](const Font& f) {
                                   const QByteArray font = m_settings.value(name).toByteArray();
@@ -219,6 +237,7 @@ bool SettingsStore::Save(const Options& o, Group group) {
                        [&](const Plain<std::string>& f) {
                            m_settings.setValue(name, QString::fromStdString(o.*f.field));
                        },
+                       [&](const Switch& f) { m_settings.setValue(name, o.*f.field); },
                        [&](const Font& f) {
                            if (const auto& font = o.*f.field)
                                m_settings.setValue(name,
@@ -285,7 +304,7 @@ void SettingsStore::RunUpgrades(const std::function<void()>& showOutlookWarning)
 
     // 3. The Outlook mail method is being phased out: say so once.
     const SettingKey& useMailKey = KeyOf(&Options::useMail);
-    const int useMail = ReadInt(Q(useMailKey.name), std::get<Plain<int>>(useMailKey.field).fallback);
+    const int useMail = ReadInt(Q(useMailKey.name), Options{}.useMail);
     if (!ReadBool(Q(Key::kOutlookWarning), false) && (useMail == 1 || useMail == 2)) {
         m_settings.setValue(Q(Key::kOutlookWarning), 1);
         if (showOutlookWarning) showOutlookWarning();
@@ -330,6 +349,98 @@ bool SettingsStore::SetApprovedActions(const std::vector<std::string>& keys) {
         list << QString::fromStdString(key);
     m_settings.setValue(Q(Key::kApprovedActions), list);
     return Synced("the approved actions");
+}
+
+bool SettingsStore::GetStartAtLogin() {
+    const SettingKey& key = KeyOf(&Options::startAtLogin);
+    return m_settings.value(Q(key.name), Options{}.startAtLogin).toBool();
+}
+bool SettingsStore::SetStartAtLogin(bool enabled) {
+    m_settings.setValue(Q(KeyOf(&Options::startAtLogin).name), enabled);
+    return Synced("start at login");
+}
+
+std::string SettingsStore::GetRecentFile(int n) {
+    m_settings.beginGroup(Q(Key::kRecentFileList));
+    const std::string value = ReadText(Indexed(Key::kRecentFile, n));
+    m_settings.endGroup();
+    return value;
+}
+void SettingsStore::SetRecentFiles(const std::vector<std::string>& paths) {
+    m_settings.beginGroup(Q(Key::kRecentFileList));
+    for (int n = 1; n <= kRecentFiles; ++n) {
+        if (n <= static_cast<int>(paths.size()))
+            m_settings.setValue(Indexed(Key::kRecentFile, n),
+                                QString::fromStdString(paths[static_cast<std::size_t>(n - 1)]));
+        else
+            m_settings.remove(Indexed(Key::kRecentFile, n));
+    }
+    m_settings.endGroup();
+}
+
+int SettingsStore::GetPaneWidth(int pane) {
+    m_settings.beginGroup(Q(Key::kPlacement));
+    const int width = m_settings.value(Indexed(Key::kPaneWidth, pane), pane == 0 ? 200 : 500).toInt();
+    m_settings.endGroup();
+    return width;
+}
+void SettingsStore::SetPaneWidths(int left, int right) {
+    m_settings.beginGroup(Q(Key::kPlacement));
+    m_settings.setValue(Indexed(Key::kPaneWidth, 0), left);
+    m_settings.setValue(Indexed(Key::kPaneWidth, 1), right);
+    m_settings.endGroup();
+}
+QByteArray SettingsStore::GetFrameGeometry() {
+    return m_settings.value(Q(Key::kFrameState) + QLatin1Char('/') + Q(Key::kGeometry)).toByteArray();
+}
+QByteArray SettingsStore::GetFrameBars() {
+    return m_settings.value(Q(Key::kFrameState) + QLatin1Char('/') + Q(Key::kBars)).toByteArray();
+}
+void SettingsStore::SetFrameState(const QByteArray& geometry, const QByteArray& bars) {
+    m_settings.beginGroup(Q(Key::kFrameState));
+    if (!geometry.isEmpty()) m_settings.setValue(Q(Key::kGeometry), geometry);
+    m_settings.setValue(Q(Key::kBars), bars);
+    m_settings.endGroup();
+}
+void SettingsStore::Flush() {
+    Synced("the window, the lists and the recent files");
+}
+
+Orrin::ListLayout SettingsStore::ReadListLayout(const std::string& group) {
+    Orrin::ListLayout layout;
+    m_settings.beginGroup(QString::fromStdString(group));
+    layout.stored = m_settings.contains(Q(Key::kNumberColumns));
+    layout.sortColumn = ReadInt(Q(Key::kSortColumnIndex), 0);
+    layout.sortAscending = ReadInt(Q(Key::kSortAscending), 1) != 0;
+    const int count = std::clamp(ReadInt(Q(Key::kNumberColumns), 0), 0, kMaxColumns);
+    for (int n = 0; n < count; ++n)
+        layout.columns.push_back({ReadOptionalInt(Indexed(Key::kColumnOrder, n)),
+                                  ReadOptionalInt(Indexed(Key::kColumnWidth, n)),
+                                  ReadOptionalInt(Indexed(Key::kColumnAlignment, n))});
+    m_settings.endGroup();
+    return layout;
+}
+
+void SettingsStore::WriteListLayout(const std::string& group, const Orrin::ListLayout& layout) {
+    m_settings.beginGroup(QString::fromStdString(group));
+    m_settings.setValue(Q(Key::kSortColumnIndex), layout.sortColumn);
+    m_settings.setValue(Q(Key::kSortAscending), layout.sortAscending ? 1 : 0);
+    m_settings.setValue(Q(Key::kNumberColumns), static_cast<int>(layout.columns.size()));
+    for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const Orrin::ListLayout::Column& column = layout.columns[i];
+        // A list writes every value; a missing one stays as the list's default on reading.
+        const auto put = [&](const char* name, const std::optional<int>& value) {
+            if (value)
+                m_settings.setValue(Indexed(name, n), *value);
+            else
+                m_settings.remove(Indexed(name, n));
+        };
+        put(Key::kColumnOrder, column.order);
+        put(Key::kColumnWidth, column.width);
+        put(Key::kColumnAlignment, column.alignment);
+    }
+    m_settings.endGroup();
 }
 
 } // namespace Brask

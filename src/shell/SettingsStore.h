@@ -2,11 +2,14 @@
 // The user's settings, kept with QSettings for "Kestrune"/"Belvane" (on
 // Windows exactly the registry key of old; on Linux the user's configuration
 // folder), the subkeys as groups. The options are read once into a plain
-// struct that the rest of the program receives; only this class knows QSettings.
+// struct that the rest of the program receives; only this class knows QSettings
+// and the names of the values.
 
-#include "FontRecord.h"
+#include "ListLayoutStore.h"
+#include "Options.h"
 #include "SecretStore.h"
 
+#include <QByteArray>
 #include <QSettings>
 
 #include <functional>
@@ -17,41 +20,9 @@
 
 namespace Brask {
 
-// The options as one plain value. A default-constructed one holds the
-// defaults of the key table in SettingsStore.cpp (where each key is spelled once).
-struct Options {
-    Options();
-
-    // General
-    bool openLastFile;
-    bool confirmDeletes;
-    bool confirmIfSnoozing;
-    bool messageBoxBeep;
-    // Main window
-    bool displayMainWindowOnStartup;
-    bool useShortDateFormat;
-    std::optional<FontRecord> listFont; // none: the system's icon-title font
-    // Events
-    int closeAction; // 0 Prompt, 1 Snooze, 2 Off
-    int eventWindowDelayMs;
-    int delayAfterResumeMs;
-    // Mail
-    int useMail; // 0 none, 1 or 2 the system mail program, 3 SMTP
-    std::string defaultProfile;
-    std::string smtpServer;
-    int smtpPort;
-    std::string smtpAccount;
-    std::string smtpPassword; // kept in the secret store, never in the settings
-    std::string smtpName;
-    std::string smtpAddress;
-    // Mail may go to a server that is not on this computer over an
-    // unencrypted connection, the account and password with it (off: only over TLS).
-    bool smtpAllowUnencrypted;
-};
-
-class SettingsStore {
+class SettingsStore final : public Orrin::IListLayoutStore {
 public:
-    enum class Group { General, MainWindow, Events, Mail };
+    using Group = OptionsGroup;
 
     SettingsStore(QSettings& settings, ISecretStore& secrets) : m_settings(settings), m_secrets(secrets) {}
 
@@ -78,9 +49,34 @@ public:
     std::vector<std::string> GetApprovedActions();
     [[nodiscard]] bool SetApprovedActions(const std::vector<std::string>& keys);
 
+    // Setup > Start at login, the same value as the General page's.
+    bool GetStartAtLogin();
+    [[nodiscard]] bool SetStartAtLogin(bool enabled);
+
+    // The File menu's recent files, the newest first ("File1" ... in "Recent File List").
+    static constexpr int kRecentFiles = 10;
+    std::string GetRecentFile(int n); // 1-based; empty when missing
+    void SetRecentFiles(const std::vector<std::string>& paths);
+
+    // The main window: the widths of the template pane (0) and the alarm pane
+    // (1), and the window's own geometry and bars (empty when none was kept).
+    int GetPaneWidth(int pane);
+    void SetPaneWidths(int left, int right);
+    QByteArray GetFrameGeometry();
+    QByteArray GetFrameBars();
+    // The geometry is left as it was when empty.
+    void SetFrameState(const QByteArray& geometry, const QByteArray& bars);
+    // Writes what is pending to the disk.
+    void Flush();
+
+    // The column layout of a list, in the subgroup named by the list.
+    Orrin::ListLayout ReadListLayout(const std::string& group) override;
+    void WriteListLayout(const std::string& group, const Orrin::ListLayout& layout) override;
+
 private:
     bool ReadBool(const QString& name, bool fallback);
     int ReadInt(const QString& name, int fallback);
+    std::optional<int> ReadOptionalInt(const QString& name);
     std::string ReadText(const QString& name);
     std::string LoadPassword(const QString& oldName);
     bool Synced(const char* what);

@@ -5,12 +5,12 @@
 #include "ContextMenus.h"
 #include "EventWindow.h"
 #include "LegacyFile.h"
+#include "ListLayoutStore.h"
 #include "MyListCtrl.h"
 #include "MyLog.h"
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QSettings>
 #include <QVBoxLayout>
 
 CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent)
@@ -151,7 +151,7 @@ void CViewAlarmsBase::ApplyLegacyViewState(const LegacyDocument& legacy) {
         // A layout the user already has wins on the next start.
         const QString group = SettingsGroup();
         if (m_services.settings && !group.isEmpty() &&
-            !m_services.settings->contains(group + QStringLiteral("/NumberColumns")))
+            !m_services.settings->ReadListLayout(group.toStdString()).stored)
             SaveColumns();
     }
 }

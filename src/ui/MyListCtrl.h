@@ -10,12 +10,12 @@
 #include <QTreeView>
 
 class AlarmListModel;
-class QSettings;
 struct LegacyListBlock;
 
 namespace Orrin {
 
 class IListCtrlContainer;
+class IListLayoutStore;
 
 // Creates the in-place editor and remembers it, so that commands can act on
 // the edit box while a name is being edited.
@@ -50,9 +50,9 @@ public:
     void SortBy(int column, bool ascending);
     // The default widths of the model's columns, then the stored layout when
     // the group holds one; without a group the list sorts by column 0.
-    void SetupColumns(QSettings* settings, const QString& group);
-    void SaveLayout(QSettings& settings, const QString& group) const;
-    void LoadLayout(QSettings& settings, const QString& group);
+    void SetupColumns(IListLayoutStore* store, const QString& group);
+    void SaveLayout(IListLayoutStore& store, const QString& group) const;
+    void LoadLayout(IListLayoutStore& store, const QString& group);
     // The column widths (and alignments and order) of an older file's view.
     void ApplyLegacyBlock(const LegacyListBlock& block);
 

@@ -5,25 +5,15 @@
 
 #include "AlarmListModel.h"
 #include "LegacyFile.h"
+#include "ListLayoutStore.h"
 
 #include <QHeaderView>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace Orrin {
 
 namespace {
-
-QString Key(const char* name, int n) {
-    return QString::fromLatin1(name) + QString::number(n);
-}
-
-int ReadInt(const QSettings& settings, const QString& key, int fallback) {
-    bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
-    return ok ? value : fallback;
-}
 
 bool IsPermutation(std::vector<int> values) {
     std::sort(values.begin(), values.end());
@@ -34,7 +24,7 @@ bool IsPermutation(std::vector<int> values) {
 
 } // namespace
 
-void MyListCtrl::SetupColumns(QSettings* settings, const QString& group) {
+void MyListCtrl::SetupColumns(IListLayoutStore* store, const QString& group) {
     m_restoring = true;
     m_charWidth = std::max(1, fontMetrics().averageCharWidth());
     for (int c = 0; c < m_model.columnCount(); ++c) {
@@ -42,50 +32,45 @@ void MyListCtrl::SetupColumns(QSettings* settings, const QString& group) {
         m_model.SetAlignment(c, AlarmColumns::ColumnOf(c).alignment);
     }
     m_restoring = false;
-    if (settings && !group.isEmpty())
-        LoadLayout(*settings, group);
+    if (store && !group.isEmpty())
+        LoadLayout(*store, group);
     else
         SortBy(0, true);
 }
 
-void MyListCtrl::SaveLayout(QSettings& settings, const QString& group) const {
-    settings.beginGroup(group);
-    settings.setValue(QStringLiteral("SortColumnIndex"), m_model.SortColumn());
-    settings.setValue(QStringLiteral("SortAscending"), m_model.SortAscending() ? 1 : 0);
-    const int count = header()->count();
-    settings.setValue(QStringLiteral("NumberColumns"), count);
-    for (int n = 0; n < count; ++n) {
-        settings.setValue(Key("ColumnOrder", n), header()->visualIndex(n));
-        settings.setValue(Key("ColumnWidth", n), StoredWidth(n));
-        settings.setValue(Key("ColumnAlignment", n), m_model.Alignment(n));
-    }
-    settings.endGroup();
+void MyListCtrl::SaveLayout(IListLayoutStore& store, const QString& group) const {
+    ListLayout layout;
+    layout.stored = true;
+    layout.sortColumn = m_model.SortColumn();
+    layout.sortAscending = m_model.SortAscending();
+    for (int n = 0; n < header()->count(); ++n)
+        layout.columns.push_back({header()->visualIndex(n), StoredWidth(n), m_model.Alignment(n)});
+    store.WriteListLayout(group.toStdString(), layout);
 }
 
-void MyListCtrl::LoadLayout(QSettings& settings, const QString& group) {
-    settings.beginGroup(group);
-    const int sortColumn = ReadInt(settings, QStringLiteral("SortColumnIndex"), 0);
-    const bool ascending = ReadInt(settings, QStringLiteral("SortAscending"), 1) != 0;
+void MyListCtrl::LoadLayout(IListLayoutStore& store, const QString& group) {
+    const ListLayout layout = store.ReadListLayout(group.toStdString());
     const int columns = m_model.columnCount();
-    const int stored = std::clamp(ReadInt(settings, QStringLiteral("NumberColumns"), 0), 0, columns);
+    const int stored = std::min(static_cast<int>(layout.columns.size()), columns);
     std::vector<int> positions(static_cast<std::size_t>(columns));
     for (int n = 0; n < columns; ++n)
         positions[static_cast<std::size_t>(n)] = n;
     m_restoring = true;
     for (int n = 0; n < stored; ++n) {
         const AlarmColumns::ColumnSpec& column = AlarmColumns::ColumnOf(n);
-        positions[static_cast<std::size_t>(n)] = ReadInt(settings, Key("ColumnOrder", n), n);
+        const ListLayout::Column& kept = layout.columns[static_cast<std::size_t>(n)];
+        positions[static_cast<std::size_t>(n)] = kept.order.value_or(n);
         // Stored widths are pixels of the list's font; the defaults follow the font.
-        const int width = ReadInt(settings, Key("ColumnWidth", n), ScaledWidth(100));
+        const int width = kept.width.value_or(ScaledWidth(100));
         header()->resizeSection(n, width > 0 ? width : ScaledWidth(column.width));
         if (n == m_fillColumn && width > 0) m_fillWidthChosen = true;
-        const int alignment = ReadInt(settings, Key("ColumnAlignment", n), -1);
+        const int alignment = kept.alignment.value_or(-1);
         m_model.SetAlignment(n, alignment >= 0 && alignment <= 2 ? alignment : column.alignment);
     }
-    settings.endGroup();
     SetColumnPositions(positions);
     // Restoring is not a change: the layout is stored when the user changes it.
-    SortBy(sortColumn >= 0 && sortColumn < columns ? sortColumn : 0, ascending);
+    const int sortColumn = layout.sortColumn;
+    SortBy(sortColumn >= 0 && sortColumn < columns ? sortColumn : 0, layout.sortAscending);
     m_restoring = false;
     FitFillColumn();
 }

@@ -16,8 +16,10 @@ class CAlarm;
 class CAlarmDoc;
 class IEventWindowFactory;
 class QPoint;
-class QSettings;
 class QWidget;
+namespace Orrin {
+class IListLayoutStore;
+}
 
 // The options the views read, as plain values.
 struct ViewOptions {
@@ -42,8 +44,8 @@ struct ViewServices {
     CAlarmDoc* doc = nullptr;
     // Messages and questions (the several-alarms question: Yes, Yes to All, No, Cancel).
     Orrin::IPrompter* prompter = nullptr;
-    // The user's settings; the alarm view keeps its column layout in "ViewAlarms".
-    QSettings* settings = nullptr;
+    // Where the alarm view keeps its column layout (the settings store); none: not kept.
+    Orrin::IListLayoutStore* settings = nullptr;
     // Opens test event windows; without it Test is disabled.
     IEventWindowFactory* windows = nullptr;
     // Read at set-up and whenever the display settings change.

@@ -28,13 +28,13 @@ protected:
     FrameFixture()
         : folder(temp.path().string()), clock(COleDateTime(2024, 3, 5, 8, 0, 0)), scoped(clock),
           settings(QString::fromStdString(folder + "/Belvane.conf"), QSettings::IniFormat),
-          secrets(folder + "/password"), store(settings, secrets), recent(settings),
+          secrets(folder + "/password"), store(settings, secrets), recent(store),
           ui(store, recent, shuttingDown), doc(ui, prompter, timer, windows) {
         prompter.yes = true;
         prompter.saveChanges = Answer::No;
         doc.SetWriter([](const AlarmList&, const std::string&) { return true; });
         frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
-                                             settings, store, CMainFrame::AppCommands{}, &shuttingDown);
+                                             store, CMainFrame::AppCommands{}, &shuttingDown);
         ui.SetFrame(frame.get());
         frame->Tray().SetHostAvailable(true); // as on a desktop with a notification area
         doc.OnNewDocument();

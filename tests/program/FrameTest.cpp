@@ -101,8 +101,8 @@ TEST_F(FrameFixture, TheFirstWindowShowsEveryColumnWithinTheScreen) {
     EXPECT_FALSE(settings.contains(QStringLiteral("FrameState/Geometry")));
     ui.SetFrame(nullptr);
     frame.reset();
-    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log, settings,
-                                         store, CMainFrame::AppCommands{}, &shuttingDown);
+    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log, store,
+                                         CMainFrame::AppCommands{}, &shuttingDown);
     ui.SetFrame(frame.get());
     frame->InitialUpdate();
 
@@ -126,8 +126,8 @@ TEST_F(FrameFixture, TheFirstWindowShowsEveryColumnWithinTheScreen) {
     settings.setValue(QStringLiteral("FrameState/Geometry"), frame->saveGeometry());
     ui.SetFrame(nullptr);
     frame.reset();
-    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log,
-                                         settings, store, CMainFrame::AppCommands{}, &shuttingDown);
+    frame = std::make_unique<CMainFrame>(PaneContext{doc, ui, prompter, windows, options}, panes, log, store,
+                                         CMainFrame::AppCommands{}, &shuttingDown);
     ui.SetFrame(frame.get());
     frame->InitialUpdate();
     EXPECT_EQ(frame->size(), QSize(640, 400));

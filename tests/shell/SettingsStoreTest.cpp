@@ -74,6 +74,11 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     o.smtpName = "Ann Lee";
     o.smtpAddress = "ann@example.org";
     o.smtpAllowUnencrypted = true;
+    o.confirmDeletes = false;
+    o.confirmIfSnoozing = false;
+    o.startAtLogin = false;
+    o.displayMainWindowOnStartup = true;
+    o.defaultProfile = "Work";
     for (auto g : {Brask::SettingsStore::Group::General, Brask::SettingsStore::Group::MainWindow,
                    Brask::SettingsStore::Group::Events, Brask::SettingsStore::Group::Mail})
         EXPECT_TRUE(store.Save(o, g));
@@ -83,21 +88,8 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     QSettings reopened(QString::fromStdString((dir / "Belvane.conf").string()), QSettings::IniFormat);
     Brask::SettingsStore again(reopened, secrets);
     const Brask::Options back = again.Load();
-    EXPECT_FALSE(back.openLastFile);
-    EXPECT_FALSE(back.messageBoxBeep);
-    EXPECT_TRUE(back.useShortDateFormat);
-    EXPECT_EQ(back.listFont, o.listFont);
-    EXPECT_EQ(back.closeAction, 2);
-    EXPECT_EQ(back.eventWindowDelayMs, 0);
-    EXPECT_EQ(back.delayAfterResumeMs, 60000);
-    EXPECT_EQ(back.useMail, 3);
-    EXPECT_EQ(back.smtpServer, o.smtpServer);
-    EXPECT_EQ(back.smtpPort, 587);
-    EXPECT_EQ(back.smtpAccount, "ann");
-    EXPECT_EQ(back.smtpPassword, o.smtpPassword);
-    EXPECT_EQ(back.smtpName, "Ann Lee");
-    EXPECT_EQ(back.smtpAddress, o.smtpAddress);
-    EXPECT_TRUE(back.smtpAllowUnencrypted);
+    EXPECT_EQ(back, o); // every option, the list font and the password included
+    EXPECT_FALSE(again.GetStartAtLogin());
     EXPECT_EQ(again.GetMruFile(), "/home/ann/MyAlarms.alarm");
     EXPECT_TRUE(again.GetRunBefore());
     EXPECT_EQ(FileText().find("s3cret"), std::string::npos);
@@ -373,3 +365,53 @@ TEST_F(ShellLogFolders, ADesktopThatCannotBeMadeSendsTheLogToTheStateFolder) {
 }
 
 } // namespace
+
+// The values older versions wrote keep working under the same names: the
+// start-at-login flag as Qt's bool text, the recent files and the list layout
+// as the program wrote them before the store kept them.
+TEST_F(Settings, StartAtLoginRecentFilesAndListLayoutKeepTheirStoredForm) {
+    EXPECT_TRUE(store.GetStartAtLogin()); // on by default
+    qt.setValue(QStringLiteral("StartAtLogin"), false);
+    EXPECT_FALSE(store.GetStartAtLogin());
+    EXPECT_FALSE(store.Load().startAtLogin);
+    ASSERT_TRUE(store.SetStartAtLogin(true));
+    EXPECT_EQ(qt.value(QStringLiteral("StartAtLogin")).toString(), QStringLiteral("true"));
+    Brask::Options o = store.Load();
+    EXPECT_TRUE(o.startAtLogin);
+    o.startAtLogin = false;
+    ASSERT_TRUE(store.Save(o, Brask::SettingsStore::Group::General));
+    EXPECT_EQ(qt.value(QStringLiteral("StartAtLogin")).toString(), QStringLiteral("false"));
+
+    qt.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/home/ann/a.alarm"));
+    qt.setValue(QStringLiteral("Recent File List/File2"), QStringLiteral("/home/ann/b.alarm"));
+    EXPECT_EQ(store.GetRecentFile(2), "/home/ann/b.alarm");
+    EXPECT_EQ(store.GetRecentFile(3), "");
+    store.SetRecentFiles({"/home/ann/c.alarm"});
+    EXPECT_EQ(qt.value(QStringLiteral("Recent File List/File1")).toString(), QStringLiteral("/home/ann/c.alarm"));
+    EXPECT_FALSE(qt.contains(QStringLiteral("Recent File List/File2")));
+
+    EXPECT_FALSE(store.ReadListLayout("ViewAlarms").stored);
+    qt.setValue(QStringLiteral("ViewAlarms/NumberColumns"), 2);
+    qt.setValue(QStringLiteral("ViewAlarms/ColumnOrder0"), 1);
+    qt.setValue(QStringLiteral("ViewAlarms/ColumnWidth1"), 120);
+    qt.setValue(QStringLiteral("ViewAlarms/SortAscending"), 0);
+    const Orrin::ListLayout layout = store.ReadListLayout("ViewAlarms");
+    EXPECT_TRUE(layout.stored);
+    EXPECT_FALSE(layout.sortAscending);
+    ASSERT_EQ(layout.columns.size(), 2u);
+    EXPECT_EQ(layout.columns[0].order, 1);
+    EXPECT_EQ(layout.columns[0].width, std::nullopt); // missing: the list's default
+    EXPECT_EQ(layout.columns[1].width, 120);
+    Orrin::ListLayout written;
+    written.sortColumn = 3;
+    written.columns = {{2, 80, 1}};
+    store.WriteListLayout("ViewAlarms", written);
+    EXPECT_EQ(qt.value(QStringLiteral("ViewAlarms/SortColumnIndex")).toInt(), 3);
+    EXPECT_EQ(qt.value(QStringLiteral("ViewAlarms/NumberColumns")).toInt(), 1);
+    EXPECT_EQ(qt.value(QStringLiteral("ViewAlarms/ColumnWidth0")).toInt(), 80);
+    EXPECT_EQ(qt.value(QStringLiteral("ViewAlarms/ColumnAlignment0")).toInt(), 1);
+
+    store.SetPaneWidths(210, 480);
+    EXPECT_EQ(qt.value(QStringLiteral("WindowPlacementMain/WindowViewPaneWidth0")).toInt(), 210);
+    EXPECT_EQ(store.GetPaneWidth(1), 480);
+}

@@ -273,10 +273,12 @@ TEST_F(Approval_, APastedAlarmAsksBeforeItRuns) {
     doc.SetPathName((dir / "mine.alarm").string());
     fileName = doc.GetPathName();
     QSettings settings(QString::fromStdString((dir / "settings.ini").string()), QSettings::IniFormat);
+    Brask::FileSecretStore secrets((dir / "smtp-password").string());
+    Brask::SettingsStore store(settings, secrets);
     ViewServices services;
     services.doc = &doc;
     services.prompter = &prompter;
-    services.settings = &settings;
+    services.settings = &store;
     services.windows = factory.get();
     services.options = [] {
         ViewOptions options;

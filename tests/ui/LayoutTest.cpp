@@ -23,8 +23,9 @@ protected:
     std::unique_ptr<CAlarmView> Restart() {
         settings->sync();
         reopened = OpenSettings();
+        reopenedStore = OpenStore(*reopened);
         ViewServices again = services;
-        again.settings = reopened.get();
+        again.settings = reopenedStore.get();
         auto view = std::make_unique<CAlarmView>(again);
         view->OnInitialUpdate();
         return view;
@@ -33,6 +34,7 @@ protected:
     // A width the columns' table gives, in pixels of the list's font.
     static int Scaled(const CAlarmView& view, int pixels) { return view.List().ScaledWidth(pixels); }
     std::unique_ptr<QSettings> reopened;
+    std::unique_ptr<Brask::SettingsStore> reopenedStore;
 };
 
 TEST_F(Layout, AResizedColumnKeepsItsWidthAfterARestart) {

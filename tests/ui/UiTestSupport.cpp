@@ -13,7 +13,7 @@ void ViewUi::UpdateAllViews(CAlarmDoc& doc, int hint, CAlarm* alarm) {
         view->OnUpdate(hint, alarm);
 }
 
-ViewTest::ViewTest() : settings(OpenSettings()), doc(ui, prompter, timer, windows) {
+ViewTest::ViewTest() : settings(OpenSettings()), store(OpenStore(*settings)), doc(ui, prompter, timer, windows) {
     SetNow("2024-05-06 08:00");
     options.locale = QLocale(QLocale::English, QLocale::UnitedStates);
     ui.documents = tempDir.path().string();
@@ -22,7 +22,7 @@ ViewTest::ViewTest() : settings(OpenSettings()), doc(ui, prompter, timer, window
     doc.SetPathName(FilePath("test.alarm").toStdString());
     services.doc = &doc;
     services.prompter = &prompter;
-    services.settings = settings.get();
+    services.settings = store.get();
     services.windows = &windows;
     services.options = [this] { return options; };
     services.editProperties = [this](CAlarm& alarm, QWidget*) {
@@ -41,6 +41,10 @@ ViewTest::~ViewTest() {
 
 std::unique_ptr<QSettings> ViewTest::OpenSettings() const {
     return std::make_unique<QSettings>(FilePath("settings.ini"), QSettings::IniFormat);
+}
+
+std::unique_ptr<Brask::SettingsStore> ViewTest::OpenStore(QSettings& file) {
+    return std::make_unique<Brask::SettingsStore>(file, secrets);
 }
 
 void ViewTest::MakeViews() {

@@ -9,6 +9,8 @@
 #include "CViewTemplates.h"
 #include "EventTimer.h"
 #include "MyListCtrl.h"
+#include "SecretStore.h"
+#include "SettingsStore.h"
 #include "TestSupport.h"
 
 #include <QSettings>
@@ -42,6 +44,8 @@ protected:
     static void Select(CViewAlarmsBase& view, const std::vector<int>& rows);
     static QString Text(const CViewAlarmsBase& view, int row, int column);
     std::unique_ptr<QSettings> OpenSettings() const;
+    // The program's settings store over a settings file.
+    std::unique_ptr<Brask::SettingsStore> OpenStore(QSettings& file);
     std::vector<int> MessageIds() const;
 
     // A path in the test's own temporary folder.
@@ -49,6 +53,8 @@ protected:
 
     TestSupport::TempDir tempDir{"belvane-ui"};
     std::unique_ptr<QSettings> settings;
+    Brask::FileSecretStore secrets{(tempDir / "smtp-password").string()};
+    std::unique_ptr<Brask::SettingsStore> store; // the views keep their layout through it
     ViewUi ui;
     RecordingPrompter prompter; // Save As at the proposed path
     RecordingEventTimer timer;
