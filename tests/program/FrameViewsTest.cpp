@@ -272,7 +272,7 @@ protected:
             alarm.name = "Edited " + std::to_string(edited.size());
             return true;
         };
-        frame = std::make_unique<CMainFrame>(context, panes, log, settings, store, CMainFrame::AppCommands{},
+        frame = std::make_unique<CMainFrame>(context, panes, log, store, CMainFrame::AppCommands{},
                                              &shuttingDown);
         ui.SetFrame(frame.get());
         frame->InitialUpdate();
