@@ -21,7 +21,6 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));
     QApplication::setApplicationVersion(QStringLiteral(BELVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("com.kestrune.Belvane"));
-    QApplication::setWindowIcon(DrawnIcons::AppIcon());
     // The program lives in the tray: closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -31,6 +30,9 @@ int main(int argc, char* argv[]) {
 
     CAlarmApp app;
     if (!app.InitInstance(args)) return app.ExitInstance(app.ExitCode());
+    // After the tray icon is up: the drawing's engine is a plugin that loads when the
+    // icon is set, and windows already open take the icon then.
+    QApplication::setWindowIcon(DrawnIcons::AppIcon());
     QTimer::singleShot(0, &app, [] {
         // For the start-up benchmark: the moment the program is up (tray icon set, first pass of the event loop).
         if (const QByteArray report = qgetenv("BELVANE_STARTUP_REPORT"); !report.isEmpty())

@@ -109,8 +109,8 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
                          m_recent->StoredValue(n).c_str());
     m_recent->ReadList();
 
-    m_options = m_store->Load();
-    SelectMail(m_options);
+    // The password after the tray icon: reading it may wait for the desktop's secret service.
+    m_options = m_store->Load(Brask::SettingsStore::Passwords::Later);
     m_messageBoxBeep = m_options.messageBoxBeep;
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
     Brask::LogPrintf("CAlarmApp::InitInstance(): Main window %s shown.", show ? "will be" : "will not be");
@@ -132,6 +132,8 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (!CreateDocumentAndFrame()) return false;
+    m_store->LoadPasswords(m_options);
+    SelectMail(m_options);
     // After the frame: its tray icon shows that the program runs while the user chooses a file.
     const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
                                  m_recent->First(), UserDocumentsFolder()};

@@ -27,7 +27,10 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
       m_app(std::move(app)), m_shuttingDown(shuttingDown) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("Belvane"));
-    setWindowIcon(DrawnIcons::AppIcon());
+    // The icon comes first, before a file is open (a start may first ask for
+    // one) and before the window is built: it tells that the program runs.
+    m_tray.Add(191, Cmd::NewAlarm, Cmd::Open, nullptr);
+    UpdateTray(m_doc.FindNextAlarm());
     // The panes keep their column layout in the settings; their context menus come back to the frame.
     m_context.settings = &store;
     m_context.commands = this;
@@ -60,9 +63,7 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
         UpdateCommandStates();
     });
 
-    m_tray.Add(191, Cmd::NewAlarm, Cmd::Open, CreateTrayMenu());
-    // The icon shows at once, before a file is open (a start may first ask for one).
-    UpdateTray(m_doc.FindNextAlarm());
+    m_tray.SetMenu(CreateTrayMenu());
     connect(&m_tray, &Orrin::TrayIcon::command, this, &CMainFrame::OnCommand);
     connect(&m_tray, &Orrin::TrayIcon::balloonClicked, this, [this](int iconId) {
         if (iconId == 191 && !m_store.GetRunBefore()) m_store.SetRunBefore(true);

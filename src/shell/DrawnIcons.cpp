@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 #include <functional>
 
@@ -247,19 +246,9 @@ const char* ThemeName(int command) {
 } // namespace
 
 QIcon AppIcon() {
-    // The same drawing as the icon the desktop shows for the program.
-    QSvgRenderer svg(QStringLiteral(":/data/icons/com.kestrune.Belvane.svg"));
-    QIcon icon;
-    if (!svg.isValid()) return icon;
-    for (const int size : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        svg.render(&p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    // The same drawing as the icon the desktop shows for the program, drawn at
+    // each size when first asked for (Qt's SVG icon engine, loaded only then).
+    return QIcon(QStringLiteral(":/data/icons/com.kestrune.Belvane.svg"));
 }
 
 QIcon PaintedForCommand(int command) {

@@ -186,7 +186,7 @@ bool SettingsStore::Synced(const char* what) {
     return false;
 }
 
-Options SettingsStore::Load() {
+Options SettingsStore::Load(Passwords passwords) {
     const Options defaults;
     Options o;
     for (const SettingKey& key : OptionKeys()) {
@@ -205,11 +205,19 @@ Options SettingsStore::Load() {
                                       bytes && !bytes->empty())
                                       o.*f.field = FontRecord::FromBytes(*bytes);
                               },
-                              [&](const Secret& f) { o.*f.field = LoadPassword(name); }},
+                              [&](const Secret& f) {
+                                  if (passwords == Passwords::Now) o.*f.field = LoadPassword(name);
+                              }},
                    key.field);
     }
     if (o.useMail == 1 && !o.defaultProfile.empty()) o.useMail = 2;
     return o;
+}
+
+void SettingsStore::LoadPasswords(Options& options) {
+    for (const SettingKey& key : OptionKeys())
+        if (const auto* secret = std::get_if<Secret>(&key.field))
+            options.*secret->field = LoadPassword(Q(key.name));
 }
 
 std::string SettingsStore::LoadPassword(const QString& oldName) {

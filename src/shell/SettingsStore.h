@@ -31,7 +31,11 @@ public:
     // The private password file beside them, for when no secret service answers.
     static std::string PasswordFilePath();
 
-    Options Load();
+    // Later: without the SMTP password, which may wait for the desktop's
+    // secret service; LoadPasswords fills it in when the program is up.
+    enum class Passwords { Now, Later };
+    Options Load(Passwords passwords = Passwords::Now);
+    void LoadPasswords(Options& options);
     // Writes one group's values (and, for Mail, the password to the secret
     // store). False when any of it did not reach the disk or the secret store;
     // the values stay changed in memory and the caller keeps the Options sheet open.

@@ -27,16 +27,19 @@ void TrayIcon::Add(int iconId, int doubleClickCommand, int singleClickCommand, Q
         connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
         connect(m_tray, &QSystemTrayIcon::messageClicked, this, [this] { emit balloonClicked(m_iconId); });
     }
-    if (menu) {
-        for (QAction* action : menu->actions())
-            if (action->data().toInt() == doubleClickCommand) menu->setDefaultAction(action);
-        m_tray->setContextMenu(menu);
-    }
+    if (menu) SetMenu(menu);
     m_tray->setToolTip(m_tip);
     // Shown with its first picture; a tray host that appears later takes it then.
     if (!m_tray->icon().isNull()) m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         Brask::LogPrintf("Orrin::TrayIcon::Add: no notification area yet; the icon shows when one appears.");
+}
+
+void TrayIcon::SetMenu(QMenu* menu) {
+    if (!m_tray || !menu) return;
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == m_doubleClickCommand) menu->setDefaultAction(action);
+    m_tray->setContextMenu(menu);
 }
 
 void TrayIcon::Delete() {

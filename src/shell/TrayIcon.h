@@ -25,6 +25,8 @@ public:
     // Shows the icon with its menu (the double-click command is the menu's
     // default item) and the two click commands.
     void Add(int iconId, int doubleClickCommand, int singleClickCommand, QMenu* menu);
+    // The context menu, for an icon added before its menu could be made.
+    void SetMenu(QMenu* menu);
     void Delete();
     // Whether the desktop has a notification area to show the icon in
     // (tests set the answer).

@@ -16,6 +16,8 @@
 CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWidget* parent)
     : QWidget(parent), m_services(services), m_model(new AlarmListModel(columns, this)),
       m_list(new Orrin::MyListCtrl(*m_model, *this, this)),
+      m_editor(std::make_unique<AlarmEditor>(m_services, *m_model, *m_list, *this,
+                                             [this](int id, const QString& text) { ShowMessage(id, text); })),
       m_finder(std::make_unique<AlarmFinder>(
           *m_model, *m_list, *this,
           [this] { ShowMessage(1450, QStringLiteral("Cannot find the specified text.")); })),
@@ -28,8 +30,11 @@ CViewAlarmsBase::CViewAlarmsBase(const ViewServices& services, int columns, QWid
     layout->addWidget(m_list);
     setFocusProxy(m_list);
     m_list->installEventFilter(this);
-    m_model->SetRenameHandler([this](CAlarm& alarm, const QString& name) { OnRename(alarm, name); });
-    BuildCommandTable();
+    m_model->SetRenameHandler(
+        [this](CAlarm& alarm, const QString& name) { m_editor->OnRename(alarm, name); });
+    m_commands = std::make_unique<ViewCommands>(
+        ViewCommands::Parts{*this, m_services, *m_model, *m_list, *m_editor, *m_finder, *m_transfer},
+        [this](int id) { return QueryOwnCommand(id); }, [this](int id) { return ExecuteOwnCommand(id); });
 }
 
 CViewAlarmsBase::~CViewAlarmsBase() = default;
@@ -90,10 +95,7 @@ void CViewAlarmsBase::OnUpdate(int hint, CAlarm* alarm) {
         }
         break;
     case Hint::kRemove:
-        if (alarm && m_model->Find(alarm) >= 0) {
-            bool askRest = false;
-            DeleteAlarmRow(alarm, false, askRest);
-        }
+        if (alarm && m_model->Find(alarm) >= 0) m_editor->RemoveAlarm(alarm);
         break;
     case Hint::kEmptied:
         m_model->Clear();
@@ -213,6 +215,14 @@ Qt::DropAction CViewAlarmsBase::DropAction(const QMimeData& mime, Qt::MouseButto
 
 bool CViewAlarmsBase::OnDrop(const QMimeData& mime) {
     return m_transfer->Drop(mime);
+}
+
+CommandState CViewAlarmsBase::QueryCommand(int id) {
+    return m_commands->Query(id);
+}
+
+bool CViewAlarmsBase::ExecuteCommand(int id) {
+    return m_commands->Execute(id);
 }
 
 CommandState CViewAlarmsBase::QueryOwnCommand(int) {

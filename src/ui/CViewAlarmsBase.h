@@ -3,12 +3,12 @@
 // alarms of one kind, kept in step with the document through its update
 // hints, and the alarm commands that act on the list's selection.
 
+#include "AlarmEditor.h"
 #include "AlarmFinder.h"
 #include "AlarmTransfer.h"
 #include "CommandIds.h"
 #include "ListCtrlContainer.h"
-#include "TestEventWindows.h"
-#include "ViewCommandTable.h"
+#include "ViewCommands.h"
 #include "ViewServices.h"
 
 #include <QPointer>
@@ -37,7 +37,7 @@ public:
     // The event timer's wait ended or an event window closed.
     void OnDelayDone();
     // An event window's Edit button.
-    void EditThisAlarm(CAlarm& alarm);
+    void EditThisAlarm(CAlarm& alarm) { m_editor->EditAlarm(alarm); }
     // The columns of an older file's view; stored when nothing is stored yet.
     void ApplyLegacyViewState(const LegacyDocument& legacy);
     // The system's fonts, locale or colours changed.
@@ -62,8 +62,8 @@ public:
     CFindDialog* FindDialog() const { return m_finder->Dialog(); }
 
     // Deletes alarms through the one delete path (Delete asks, Cut and a moving drag do not).
-    void DeleteSelectedAlarms(bool ask);
-    void DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask);
+    void DeleteSelectedAlarms(bool ask) { m_editor->DeleteAlarms(SelectedAlarms(), ask); }
+    void DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask) { m_editor->DeleteAlarms(alarms, ask); }
     // Adds pasted or dropped alarms to the document.
     void AddTransferred(AlarmList alarms) { m_transfer->Add(std::move(alarms)); }
     // The end of a drag of these alarms: a move deletes them here.
@@ -110,29 +110,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class Outcome { Deleted, Kept, Cancelled };
-    Outcome DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest);
     void ApplyOptions();
     void PopupMenu(int menuId, int defaultCommand, const QPoint& globalPos);
-    // Commands (ViewCommands.cpp, ViewEditing.cpp).
-    void BuildCommandTable();
-    int SelectedCount() const;
-    bool ExecuteEditingCommand(int id);
-    void EditAlarm(CAlarm& alarm);
-    void EditNewAlarm(std::unique_ptr<CAlarm> alarm);
-    CAlarm* NthTemplate(int k) const;
-    void OnRename(CAlarm& alarm, const QString& name);
-    void OnTest();
-    void OpenMainWindow();
 
     ViewServices m_services;
     AlarmListModel* m_model;
     Orrin::MyListCtrl* m_list;
+    std::unique_ptr<AlarmEditor> m_editor;
     std::unique_ptr<AlarmFinder> m_finder;
     std::unique_ptr<AlarmTransfer> m_transfer;
-    ViewCommandTable m_commands;
+    std::unique_ptr<ViewCommands> m_commands;
     bool m_setUp = false;
     bool m_alreadyInitialised = false;
     bool m_inSettingChange = false;
-    std::unique_ptr<TestEventWindows> m_testWindows = std::make_unique<TestEventWindows>();
 };

@@ -43,6 +43,26 @@ TEST_F(FrameFixture, TheTrayTipNamesTheNextAlarm) {
         << frame->Tray().Tip().toStdString();
 }
 
+// A start shows its tray icon first: it tells that the program runs while
+// the window's lists, menus and toolbar are still being built.
+TEST_F(FrameFixture, TheTrayIconIsUpBeforeTheWindowIsBuilt) {
+    struct Recording final : IAlarmPaneFactory {
+        std::unique_ptr<IAlarmPane> CreateTemplatePane(const PaneContext& context, QWidget* parent) override {
+            trayAdded = static_cast<CMainFrame*>(parent)->Tray().IsAdded();
+            return real.CreateTemplatePane(context, parent);
+        }
+        std::unique_ptr<IAlarmPane> CreateAlarmPane(const PaneContext& context, QWidget* parent) override {
+            return real.CreateAlarmPane(context, parent);
+        }
+        AlarmViewPaneFactory real;
+        bool trayAdded = false;
+    } recording;
+    CMainFrame second(PaneContext{doc, ui, prompter, windows, options}, recording, log, settings, store,
+                      CMainFrame::AppCommands{}, &shuttingDown);
+    EXPECT_TRUE(recording.trayAdded);
+    EXPECT_TRUE(second.Tray().IsAdded());
+}
+
 TEST_F(FrameFixture, TheCloseBoxHidesAndExitEnds) {
     frame->OpenWindow();
     EXPECT_TRUE(frame->isVisible());

@@ -98,6 +98,34 @@ TEST_F(Settings, EveryGroupSurvivesASaveAndTheSecretStaysOutOfTheFile) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// At start-up the password is read once the program is up: asking the
+// desktop's secret service may wait.
+TEST_F(Settings, LoadingWithThePasswordLaterLeavesTheSecretStoreAlone) {
+    struct CountingSecrets final : Brask::ISecretStore {
+        explicit CountingSecrets(Brask::ISecretStore& store) : inner(store) {}
+        std::optional<std::string> ReadPassword() override {
+            ++reads;
+            return inner.ReadPassword();
+        }
+        bool WritePassword(const std::string& password) override { return inner.WritePassword(password); }
+        bool DeletePassword() override { return inner.DeletePassword(); }
+        Brask::ISecretStore& inner;
+        int reads = 0;
+    } counting(secrets);
+    ASSERT_TRUE(secrets.WritePassword("s3cret"));
+    qt.setValue(QStringLiteral("SMTPserver"), QStringLiteral("smtp.example.org"));
+    Brask::SettingsStore counted(qt, counting);
+
+    Brask::Options o = counted.Load(Brask::SettingsStore::Passwords::Later);
+    EXPECT_EQ(counting.reads, 0);
+    EXPECT_EQ(o.smtpPassword, "");
+    EXPECT_EQ(o.smtpServer, "smtp.example.org");
+    counted.LoadPasswords(o);
+    EXPECT_EQ(counting.reads, 1);
+    EXPECT_EQ(o.smtpPassword, "s3cret");
+    EXPECT_EQ(counted.Load().smtpPassword, "s3cret");
+}
+
 TEST_F(Settings, OlderPasswordFormsMoveToTheSecretStore) {
     struct Case {
         const char* name;

@@ -1,13 +1,13 @@
 // Editing alarms from a list view: the property sheet for new and existing
-// alarms, renaming in place, deleting with the user's confirmation, and test
-// events (kept by TestEventWindows).
+// alarms, renaming in place, deleting with the user's confirmation.
 
-#include "CViewAlarmsBase.h"
+#include "AlarmEditor.h"
 
 #include "AlarmListModel.h"
 #include "CAlarmDoc.h"
 #include "MyListCtrl.h"
 #include "MyLog.h"
+#include "ViewServices.h"
 
 namespace {
 
@@ -17,26 +17,40 @@ QString Fill(const char* text, const std::string& name) {
 
 } // namespace
 
-void CViewAlarmsBase::EditAlarm(CAlarm& alarm) {
+AlarmEditor::AlarmEditor(const ViewServices& services, AlarmListModel& model, Orrin::MyListCtrl& list,
+                         QWidget& sheetParent, std::function<void(int id, const QString& text)> showMessage)
+    : m_services(services), m_model(&model), m_list(&list), m_sheetParent(&sheetParent),
+      m_showMessage(std::move(showMessage)) {}
+
+CAlarmDoc& AlarmEditor::Document() const {
+    return *m_services.doc;
+}
+
+ViewOptions AlarmEditor::Options() const {
+    return m_services.options ? m_services.options() : ViewOptions{};
+}
+
+void AlarmEditor::ScrollToAlarm(const CAlarm& alarm) {
+    const int row = m_model->Find(&alarm);
+    if (row >= 0) m_list->scrollTo(m_model->index(row, 0));
+}
+
+void AlarmEditor::EditAlarm(CAlarm& alarm) {
     Brask::LogPrintf("CViewAlarmsBase::AlarmPropertiesPtr(%s)", alarm.name.c_str());
-    if (!m_services.editProperties || !m_services.editProperties(alarm, this)) return;
+    if (!m_services.editProperties || !m_services.editProperties(alarm, m_sheetParent)) return;
     Document().SetModifiedFlag();
     Brask::LogPrintf("RestartDelayer: CViewAlarmsBase::AlarmPropertiesPtr()");
     Document().RestartDelayer();
     ScrollToAlarm(alarm);
 }
 
-void CViewAlarmsBase::EditNewAlarm(std::unique_ptr<CAlarm> alarm) {
+void AlarmEditor::EditNewAlarm(std::unique_ptr<CAlarm> alarm) {
     Brask::LogPrintf("CViewAlarmsBase::AlarmPropertiesPtr(%s)", alarm->name.c_str());
-    if (!m_services.editProperties || !m_services.editProperties(*alarm, this)) return; // discarded
+    if (!m_services.editProperties || !m_services.editProperties(*alarm, m_sheetParent)) return; // discarded
     Document().Add(std::move(alarm));
 }
 
-void CViewAlarmsBase::EditThisAlarm(CAlarm& alarm) {
-    EditAlarm(alarm);
-}
-
-void CViewAlarmsBase::OnRename(CAlarm& alarm, const QString& name) {
+void AlarmEditor::OnRename(CAlarm& alarm, const QString& name) {
     // An empty name would leave a blank row: the edit counts as cancelled.
     if (name.trimmed().isEmpty()) return;
     alarm.name = name.toStdString();
@@ -45,7 +59,7 @@ void CViewAlarmsBase::OnRename(CAlarm& alarm, const QString& name) {
     Document().RestartDelayer();
 }
 
-CViewAlarmsBase::Outcome CViewAlarmsBase::DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest) {
+AlarmEditor::Outcome AlarmEditor::DeleteAlarmRow(CAlarm* alarm, bool ask, bool& askRest) {
     if (alarm->HasEventDlg()) {
         ShowMessage(1510,
                     Fill("Unable to delete the '%1' alarm because it is displaying an event. Dismiss the "
@@ -74,11 +88,12 @@ CViewAlarmsBase::Outcome CViewAlarmsBase::DeleteAlarmRow(CAlarm* alarm, bool ask
     return Outcome::Deleted;
 }
 
-void CViewAlarmsBase::DeleteSelectedAlarms(bool ask) {
-    DeleteAlarms(SelectedAlarms(), ask);
+void AlarmEditor::RemoveAlarm(CAlarm* alarm) {
+    bool askRest = false;
+    DeleteAlarmRow(alarm, false, askRest);
 }
 
-void CViewAlarmsBase::DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask) {
+void AlarmEditor::DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask) {
     const int focused = m_list->FocusedRow();
     bool askRest = true;
     for (CAlarm* alarm : alarms) {
@@ -89,8 +104,4 @@ void CViewAlarmsBase::DeleteAlarms(const std::vector<CAlarm*>& alarms, bool ask)
     if (rows > 0) m_list->SelectOnly(std::min(std::max(focused, 0), rows - 1));
     Brask::LogPrintf("CViewAlarmsBase::DeleteSelectedAlarms: RestartDelayer()");
     Document().RestartDelayer();
-}
-
-void CViewAlarmsBase::OnTest() {
-    m_testWindows->Open(*SelectedAlarms().front(), *m_services.windows);
 }
