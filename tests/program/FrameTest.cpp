@@ -57,7 +57,7 @@ TEST_F(FrameFixture, TheTrayIconIsUpBeforeTheWindowIsBuilt) {
         AlarmViewPaneFactory real;
         bool trayAdded = false;
     } recording;
-    CMainFrame second(PaneContext{doc, ui, prompter, windows, options}, recording, log, settings, store,
+    CMainFrame second(PaneContext{doc, ui, prompter, windows, options}, recording, log, store,
                       CMainFrame::AppCommands{}, &shuttingDown);
     EXPECT_TRUE(recording.trayAdded);
     EXPECT_TRUE(second.Tray().IsAdded());
