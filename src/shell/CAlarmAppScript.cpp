@@ -46,7 +46,9 @@ std::optional<Brask::ScriptReply> CAlarmApp::RunScript(const Brask::ScriptReques
     const std::vector<std::string> commandLine(request.args.begin() + 2, request.args.end());
     AlarmScript::Edit edit;
     std::string problem;
-    if (!AlarmScript::Parse(commandLine, edit, problem)) return Brask::ScriptReply{2, "", "belvane-cli: " + problem + "\n"};
+    bool badValue = false;
+    if (!AlarmScript::Parse(commandLine, edit, problem, &badValue))
+        return Brask::ScriptReply{badValue ? 1 : 2, "", "belvane-cli: " + problem + "\n"};
     const std::string file = (std::filesystem::path(request.args[1]) / edit.file).string();
     if (m_doc->GetPathName().empty() ||
         Brask::FileClaim::CanonicalPath(file) != Brask::FileClaim::CanonicalPath(m_doc->GetPathName()))

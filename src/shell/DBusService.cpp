@@ -150,7 +150,8 @@ void DBusService::Pause() { m_program.pause(true); }
 void DBusService::Resume() { m_program.pause(false); }
 
 QString DBusService::ListAlarms() {
-    return QString::fromStdString(AlarmJson::List(m_doc.GetAlarms(), m_doc.GetPathName(), false).dump(2));
+    return QString::fromStdString(
+        AlarmJson::Text(AlarmJson::List(m_doc.GetAlarms(), m_doc.GetPathName(), false)));
 }
 
 QString DBusService::NextEvent(qlonglong& unix_time) {
