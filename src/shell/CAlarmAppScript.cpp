@@ -62,6 +62,14 @@ AlarmEdits::Outcome CAlarmApp::ApplyEdit(const AlarmScript::Run& edit) {
     // Not while the document waits for an answer, nor under a dialog that may hold one of its alarms.
     if (HoldRestart() || QApplication::activeModalWidget())
         return AlarmEdits::Outcome::Fail("Belvane is waiting for an answer in one of its windows; try again once it is closed");
+    // Another program may have replaced the file a moment ago: the edit goes onto what the file
+    // holds now, never onto the alarms it replaced (saving them would drop its change).
+    if (m_watcher && m_watcher->HasUnseenChange()) {
+        if (!m_doc->IsModified()) ReloadChangedFile();
+        if (m_watcher->HasUnseenChange())
+            return AlarmEdits::Outcome::Fail(
+                "was just changed by another program, and Belvane has not taken the change in yet; try again");
+    }
     const AlarmEdits::Outcome outcome = edit(*m_doc);
     if (!outcome.ok) return outcome;
     // Saved as any change is; a failure is shown in the program.
