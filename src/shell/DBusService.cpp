@@ -32,6 +32,7 @@ std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAla
     spec.name = p.value("name").toString().toStdString();
     if (spec.name.empty()) return std::string("\"name\" is required");
     const QVariant at = p.value("at");
+    spec.at.SetStatus(COleDateTime::invalid); // any other type names no time
     if (at.typeId() == QMetaType::QString)
         spec.at = COleDateTime::ParseIso(at.toString().toStdString());
     else if (at.typeId() == QMetaType::LongLong || at.typeId() == QMetaType::Int)
