@@ -162,7 +162,7 @@ std::string EventsText(const Chronos& c) {
 
 constexpr const char* kNoEventFound = "no event can be found (conflicting criteria)";
 
-void PrintJson(const Io& io, const Json& value) { io.out << value.dump(2) << "\n"; }
+void PrintJson(const Io& io, const Json& value) { io.out << AlarmJson::Text(value) << "\n"; }
 
 int Check(const Io& io, const std::vector<std::string>& args) {
     std::map<std::string, std::vector<std::string>> options;
@@ -431,7 +431,12 @@ constexpr int kClaimRetryMs = 10;
 int Edit(const Io& io, const std::vector<std::string>& args) {
     AlarmScript::Edit edit;
     std::string problem;
-    if (!AlarmScript::Parse(args, edit, problem)) return UsageError(io, problem);
+    bool badValue = false;
+    if (!AlarmScript::Parse(args, edit, problem, &badValue)) {
+        if (!badValue) return UsageError(io, problem);
+        io.err << "belvane-cli: " << problem << "\n";
+        return 1;
+    }
     // The socket needs an application object; a test may have made one already.
     static int argc = 1;
     static char name[] = "belvane-cli";

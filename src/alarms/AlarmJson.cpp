@@ -8,6 +8,10 @@
 
 namespace AlarmJson {
 
+std::string Text(const Json& value) {
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
 bool FindsNoEvent(const CAlarm& a) {
     return !a.is_template && a.chronos.Repeats() && !a.chronos.GetFoundEvent();
 }

@@ -22,6 +22,10 @@ std::string IsoLocal(const COleDateTime& t);
 std::int64_t UnixTime(const COleDateTime& t);
 Json JsonTime(const COleDateTime& t); // null when t is not valid
 
+// The text of a value, indented by two. A byte that is no UTF-8 (a name or a
+// path may hold one) is written as U+FFFD rather than refused.
+std::string Text(const Json& value);
+
 // An alarm whose schedule has events left but whose last search found none
 // its criteria allow: it fires nothing until it is edited.
 bool FindsNoEvent(const CAlarm& alarm);

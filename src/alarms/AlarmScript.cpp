@@ -94,7 +94,7 @@ std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmE
 
 // What add was told, checked; false with the problem on a usage error.
 bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& spec,
-                  std::string& problem) {
+                  std::string& problem, bool& badValue) {
     using Spec = AlarmEdits::NewAlarm;
     if (!options.count("--name") || !options.count("--at")) {
         problem = "add needs --name NAME and --at \"YYYY-MM-DD HH:MM\"";
@@ -103,7 +103,8 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
     spec.name = options["--name"][0];
     spec.at = COleDateTime::ParseIso(options["--at"][0]);
     if (!spec.at.IsValid()) {
-        problem = "--at takes \"YYYY-MM-DD HH:MM\"";
+        problem = "--at \"" + options["--at"][0] + "\" is no date and time (\"YYYY-MM-DD HH:MM\")";
+        badValue = true;
         return false;
     }
     if (options.count("--every")) {
@@ -131,7 +132,8 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
     } else if (options.count("--until")) {
         spec.until = COleDateTime::ParseIso(options["--until"][0]);
         if (!spec.until.IsValid()) {
-            problem = "--until takes \"YYYY-MM-DD\"";
+            problem = "--until \"" + options["--until"][0] + "\" is no date (\"YYYY-MM-DD\")";
+            badValue = true;
             return false;
         }
         spec.duration = Spec::Duration::Until;
@@ -156,7 +158,9 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
 
 } // namespace
 
-bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string& problem) {
+bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string& problem, bool* badValue) {
+    bool wrongValue = false;
+    if (badValue) *badValue = false;
     if (commandLine.empty() || !IsEditCommand(commandLine[0])) {
         problem = "not a command that changes a file";
         return false;
@@ -171,9 +175,11 @@ bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string&
         const std::map<std::string, int> arity = {
             {"--name", 1}, {"--at", 1},      {"--every", 2}, {"--times", 1},  {"--until", 1},         {"--forever", 0},
             {"--message", 1}, {"--beep", 0}, {"--sound", 1}, {"--silent", 0}, {"--from-template", 1}};
-        if (!ParseOptions(ExpandBeep(args, spec), arity, options, files, problem) ||
-            !ReadNewAlarm(options, spec, problem))
+        if (!ParseOptions(ExpandBeep(args, spec), arity, options, files, problem)) return false;
+        if (!ReadNewAlarm(options, spec, problem, wrongValue)) {
+            if (badValue) *badValue = wrongValue;
             return false;
+        }
         run = [spec](CAlarmDoc& doc) { return AlarmEdits::Add(doc, spec); };
     } else {
         std::map<std::string, int> arity = {{"--alarm", 1}, {"--index", 1}};

@@ -29,7 +29,9 @@ struct Edit {
     Run run;
 };
 
-// commandLine: the command and its arguments. False with the problem on a usage error.
-bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string& problem);
+// commandLine: the command and its arguments. False with the problem on a usage error, or
+// with badValue set when the command is well formed but a value is wrong (a date that does not exist).
+bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string& problem,
+           bool* badValue = nullptr);
 
 } // namespace AlarmScript

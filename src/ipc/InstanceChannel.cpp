@@ -88,6 +88,12 @@ std::optional<std::string> Ask(const QString& socketPath, const std::string& lin
     return answer;
 }
 
+ScriptReply TooLong() {
+    return {1, "",
+            "belvane-cli: the request is too long for Belvane (more than " +
+                std::to_string(kLineLimit / 1024) + " KiB as sent); shorten its message\n"};
+}
+
 // The sockets of the other running instances, oldest first.
 QFileInfoList OtherInstances() {
     const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
@@ -168,16 +174,30 @@ void InstanceServer::OnNewConnection() {
         // A client that never finishes its line is dropped.
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kLineLimit) socket->abort();
+            if (!socket->canReadLine() && socket->bytesAvailable() <= kLineLimit) return;
+            const QByteArray read = socket->readLine(kLineLimit);
+            if (!read.endsWith('\n')) {
+                // Never a request cut short: what was left of it could still be carried out.
+                LogPrintf("Hand-over: a request longer than %d bytes is refused", kLineLimit);
+                socket->write(read.startsWith("SCRIPT ") ? QByteArray::fromStdString(TooLong().Line() + "\n")
+                                                         : QByteArray("NO\n"));
+                socket->flush();
+                socket->disconnectFromServer();
                 return;
             }
-            const std::string line = socket->readLine(kLineLimit).trimmed().toStdString();
+            const std::string line = read.trimmed().toStdString();
             ScriptRequest script;
             if (ScriptRequest::Parse(line, script)) {
+                // The request may run a window's loop (a failed save shows a message box), in which
+                // a caller that gave up takes its connection, and this socket, with it.
+                const QPointer<QLocalSocket> guard(socket);
                 const std::optional<ScriptReply> reply = m_script ? m_script(script) : std::nullopt;
                 LogPrintf("Hand-over: belvane-cli asks \"%s\": %s", line.c_str(),
                           reply ? ("exit code " + std::to_string(reply->code)).c_str() : "declined");
+                if (!guard || guard->state() != QLocalSocket::ConnectedState) {
+                    LogPrintf("Hand-over: belvane-cli went before its answer was ready");
+                    return;
+                }
                 socket->write(QByteArray::fromStdString((reply ? reply->Line() : std::string("NO")) + "\n"));
                 socket->flush();
                 socket->disconnectFromServer();
@@ -242,7 +262,13 @@ bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
 
 ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs) {
     ScriptReplies result;
+    // The line, its line break and the one byte readLine keeps back.
+    const bool tooLong = request.Line().size() + 2 > static_cast<std::size_t>(kLineLimit);
     for (const QFileInfo& socket : OtherInstances()) {
+        if (tooLong) {
+            result.replies.push_back(TooLong());
+            break;
+        }
         bool sent = false;
         const std::optional<std::string> answer = Ask(socket.absoluteFilePath(), request.Line(), timeoutMs, &sent);
         if (answer == "NO" || !sent) continue;

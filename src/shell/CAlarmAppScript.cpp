@@ -36,6 +36,9 @@ std::optional<Brask::ScriptReply> CAlarmApp::RunScript(const Brask::ScriptReques
     if (!m_started || !m_doc || !m_frame || request.args.empty()) return std::nullopt;
     const std::string& command = request.args[0];
     if (command == "pause" || command == "resume") {
+        if (HoldRestart() || QApplication::activeModalWidget())
+            return Brask::ScriptReply{1, "", "belvane-cli: Belvane is waiting for an answer in one of its windows; "
+                                             "try again once it is closed\n"};
         const bool pause = command == "pause";
         if (pause != m_doc->IsPaused()) m_frame->OnCommand(pause ? Cmd::Pause : Cmd::Resume);
         Brask::LogPrintf("belvane-cli: the alarms are %s.", pause ? "paused" : "resumed");
@@ -46,7 +49,9 @@ std::optional<Brask::ScriptReply> CAlarmApp::RunScript(const Brask::ScriptReques
     const std::vector<std::string> commandLine(request.args.begin() + 2, request.args.end());
     AlarmScript::Edit edit;
     std::string problem;
-    if (!AlarmScript::Parse(commandLine, edit, problem)) return Brask::ScriptReply{2, "", "belvane-cli: " + problem + "\n"};
+    bool badValue = false;
+    if (!AlarmScript::Parse(commandLine, edit, problem, &badValue))
+        return Brask::ScriptReply{badValue ? 1 : 2, "", "belvane-cli: " + problem + "\n"};
     const std::string file = (std::filesystem::path(request.args[1]) / edit.file).string();
     if (m_doc->GetPathName().empty() ||
         Brask::FileClaim::CanonicalPath(file) != Brask::FileClaim::CanonicalPath(m_doc->GetPathName()))
@@ -60,6 +65,14 @@ AlarmEdits::Outcome CAlarmApp::ApplyEdit(const AlarmScript::Run& edit) {
     // Not while the document waits for an answer, nor under a dialog that may hold one of its alarms.
     if (HoldRestart() || QApplication::activeModalWidget())
         return AlarmEdits::Outcome::Fail("Belvane is waiting for an answer in one of its windows; try again once it is closed");
+    // Another program may have replaced the file a moment ago: the edit goes onto what the file
+    // holds now, never onto the alarms it replaced (saving them would drop its change).
+    if (m_watcher && m_watcher->HasUnseenChange()) {
+        if (!m_doc->IsModified()) ReloadChangedFile();
+        if (m_watcher->HasUnseenChange())
+            return AlarmEdits::Outcome::Fail(
+                "was just changed by another program, and Belvane has not taken the change in yet; try again");
+    }
     const AlarmEdits::Outcome outcome = edit(*m_doc);
     if (!outcome.ok) return outcome;
     // Saved as any change is; a failure is shown in the program.
@@ -138,6 +151,8 @@ void CAlarmApp::ReloadChangedFile() {
 void CAlarmApp::StartDBusService() {
     DBusService::Program program;
     program.show = [this] { m_frame->OpenWindow(); };
+    // Never under one of the document's questions or a dialog that holds an alarm: the caller is told to retry.
+    program.busy = [this] { return HoldRestart() || QApplication::activeModalWidget() != nullptr; };
     program.openFile = [this](const std::string& path) { return OpenFile(path); };
     program.pause = [this](bool pause) {
         if (pause != m_doc->IsPaused()) m_frame->OnCommand(pause ? Cmd::Pause : Cmd::Resume);

@@ -32,6 +32,7 @@ std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAla
     spec.name = p.value("name").toString().toStdString();
     if (spec.name.empty()) return std::string("\"name\" is required");
     const QVariant at = p.value("at");
+    spec.at.SetStatus(COleDateTime::invalid); // any other type names no time
     if (at.typeId() == QMetaType::QString)
         spec.at = COleDateTime::ParseIso(at.toString().toStdString());
     else if (at.typeId() == QMetaType::LongLong || at.typeId() == QMetaType::Int)
@@ -140,17 +141,29 @@ void DBusService::Run(const AlarmScript::Run& edit) {
 
 void DBusService::Show() { m_program.show(); }
 
+bool DBusService::RefusedWhileBusy() {
+    if (!m_program.busy || !m_program.busy()) return false;
+    Fail(kRefused, "Belvane is waiting for an answer in one of its windows; try again once it is closed");
+    return true;
+}
+
 void DBusService::OpenFile(const QString& path) {
     if (!path.startsWith('/')) return Fail(kInvalidArgs, "the path must be absolute");
+    if (RefusedWhileBusy()) return;
     if (!m_program.openFile(path.toStdString())) Fail(kRefused, path.toStdString() + " was not opened");
 }
 
-void DBusService::Pause() { m_program.pause(true); }
+void DBusService::Pause() {
+    if (!RefusedWhileBusy()) m_program.pause(true);
+}
 
-void DBusService::Resume() { m_program.pause(false); }
+void DBusService::Resume() {
+    if (!RefusedWhileBusy()) m_program.pause(false);
+}
 
 QString DBusService::ListAlarms() {
-    return QString::fromStdString(AlarmJson::List(m_doc.GetAlarms(), m_doc.GetPathName(), false).dump(2));
+    return QString::fromStdString(
+        AlarmJson::Text(AlarmJson::List(m_doc.GetAlarms(), m_doc.GetPathName(), false)));
 }
 
 QString DBusService::NextEvent(qlonglong& unix_time) {

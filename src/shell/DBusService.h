@@ -30,6 +30,8 @@ public:
     // What the program does for the calls besides reading the document.
     struct Program {
         std::function<void()> show;
+        // Belvane waits for an answer in one of its windows: OpenFile, Pause and Resume wait too.
+        std::function<bool()> busy;
         std::function<bool(const std::string& path)> openFile; // false: not opened (the user was told)
         std::function<void(bool pause)> pause;
         // Runs an edit on the document and saves it; the reason when it was not done.
@@ -65,6 +67,7 @@ signals:
 private:
     void Run(const AlarmScript::Run& edit);
     void Fail(const char* errorName, const std::string& message);
+    bool RefusedWhileBusy();
 
     CAlarmDoc& m_doc;
     Program m_program;

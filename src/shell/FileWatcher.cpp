@@ -41,6 +41,12 @@ QByteArray FileWatcher::ContentHash() const {
     return hash.result();
 }
 
+bool FileWatcher::HasUnseenChange() const {
+    if (m_path.isEmpty()) return false;
+    const QByteArray now = ContentHash();
+    return !now.isEmpty() && now != m_known;
+}
+
 void FileWatcher::Check() {
     if (m_path.isEmpty()) return;
     // A file replaced by another is no longer watched under its name.

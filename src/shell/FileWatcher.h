@@ -23,6 +23,10 @@ public:
     // The program has just written or read the file: what it holds now is known.
     void Remember();
 
+    // The file holds something the program has neither written nor read, noticed
+    // or not yet (a change is noticed only once the file has been quiet a while).
+    bool HasUnseenChange() const;
+
     // How long the file must stay quiet before it is looked at.
     static constexpr int kSettleMs = 250;
 

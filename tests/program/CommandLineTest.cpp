@@ -1,6 +1,14 @@
 #include "CMyCommandLineInfo.h"
 #include "InstanceChannel.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(CommandLine, SwitchesInEveryWritingAndCase) {
@@ -190,4 +198,49 @@ TEST(HandOver, RequestLinesReadBack) {
     Brask::HandOverRequest read;
     for (const char* bad : {"", "OPEN relative.alarm", "PAUSE", "PAUSE PAUSE SHOW", "show", "OPEN /a b"})
         EXPECT_FALSE(Brask::HandOverRequest::Parse(bad, read)) << bad;
+}
+
+// A request whose handling opens a window of its own (a failed save shows a
+// message box) may outlast its caller: the caller gives up, its connection
+// goes while that window's loop runs, and the answer then goes nowhere.
+TEST(HandOver, ACallerThatGivesUpDuringTheRequestIsNotAnsweredAfterwards) {
+    QLocalSocket* caller = nullptr;
+    bool handled = false;
+    Brask::InstanceServer server([](const Brask::HandOverRequest&) { return false; },
+                                 [](const Brask::HandOverRequest&) {});
+    server.SetScriptHandler([&](const Brask::ScriptRequest&) -> std::optional<Brask::ScriptReply> {
+        caller->abort();
+        QEventLoop window; // as a message box's exec() would run
+        QTimer::singleShot(200, &window, &QEventLoop::quit);
+        window.exec();
+        handled = true;
+        return Brask::ScriptReply{0, "done", ""};
+    });
+    ASSERT_TRUE(server.Listen());
+    QLocalSocket socket;
+    caller = &socket;
+    socket.connectToServer(server.SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write(QByteArray::fromStdString(Brask::ScriptRequest{{"pause"}}.Line() + "\n"));
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    QElapsedTimer waited;
+    waited.start();
+    while (!handled && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(handled);
+    QCoreApplication::processEvents();
+}
+
+// A request longer than an instance reads (a very long message) is refused
+// in one line, never cut short and carried out with what was left of it.
+TEST(HandOver, AScriptRequestTooLongToSendIsRefusedWhole) {
+    // Another instance, as its socket: nothing gets that far.
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(QDir(Brask::InstanceServer::Folder()).filePath(QStringLiteral("instance-1"))));
+    const Brask::ScriptRequest request{{"add", "a.alarm", "--message", std::string(100000, ' ')}};
+    const Brask::ScriptReplies sent = Brask::SendScript(request, false, 200);
+    ASSERT_EQ(sent.replies.size(), 1u);
+    EXPECT_EQ(sent.replies[0].code, 1);
+    EXPECT_NE(sent.replies[0].err.find("too long"), std::string::npos) << sent.replies[0].err;
+    EXPECT_FALSE(sent.unanswered);
 }

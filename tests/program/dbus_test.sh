@@ -51,6 +51,8 @@ err=$(call Skip Nobody 2>&1) && fail "Skip of an unknown alarm succeeded"
 grep -q "org.kestrune.Belvane1.Error.NoSuchAlarm" <<<"$err" || fail "unknown alarm: $err"
 err=$(call AddAlarm "{'name': <'Late'>, 'at': <'tomorrow'>}" 2>&1) && fail "AddAlarm with a bad date succeeded"
 grep -q "org.freedesktop.DBus.Error.InvalidArgs" <<<"$err" || fail "bad date: $err"
+err=$(call AddAlarm "{'name': <'Late'>, 'at': <true>}" 2>&1) && fail "AddAlarm with a time of the wrong type succeeded"
+grep -q "org.freedesktop.DBus.Error.InvalidArgs" <<<"$err" || fail "a time of the wrong type: $err"
 err=$(call Snooze Walk 0 2>&1) && fail "a snooze of 0 minutes succeeded"
 grep -q "InvalidArgs" <<<"$err" || fail "snooze 0: $err"
 

@@ -52,6 +52,17 @@ log_has 'belvane-cli asks "SCRIPT =--cwd' || fail "the adds did not go to the ru
 "$cli" remove "$work/tea.alarm" --alarm "Added 1-1" || fail "remove through the program failed"
 "$cli" skip "$work/tea.alarm" --alarm "Nobody" 2>"$work/skip.err" && fail "skipping an unknown alarm succeeded"
 grep -qF 'no alarm named "Nobody"' "$work/skip.err" || fail "the program's refusal did not reach the caller"
+# Another program replaces the file and a script edits it at once, before the
+# program has noticed: both changes stay.
+cp "$work/tea.alarm" "$work/copy.alarm"
+"$cli" add "$work/copy.alarm" --name "From outside" --at "2031-04-01 10:00" || fail "add to the copy failed"
+mv "$work/copy.alarm" "$work/tea.alarm"
+"$cli" add "$work/tea.alarm" --name "Right after" --at "2031-04-01 10:00" || fail "the add right after a replacement failed"
+[[ "$(count "$work/tea.alarm" "From outside")" == 1 ]] || fail "an edit right after a replacement dropped the other program's alarm"
+[[ "$(count "$work/tea.alarm" "Right after")" == 1 ]] || fail "the edit right after a replacement is missing"
+"$cli" remove "$work/tea.alarm" --alarm "From outside" && "$cli" remove "$work/tea.alarm" --alarm "Right after" ||
+  fail "removing the two failed"
+
 "$cli" pause || fail "pause failed"
 wait_until 5 log_has "belvane-cli: the alarms are paused." || fail "the program did not pause"
 "$cli" resume || fail "resume failed"

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -209,7 +210,11 @@ TEST_F(CliEditTest, EditsFindTheirAlarmByNameAndIndexAndChangeNothingWhenRefused
         {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--from-template", "Loud"}, 1,
          "no template named \"Loud\""},
         {{"add", file, "--name", "X"}, 2, "add needs --name NAME and --at"},
-        {{"add", file, "--name", "X", "--at", "tomorrow"}, 2, "--at takes"},
+        // A date that does not exist is a wrong value, told in one line, not a usage error.
+        {{"add", file, "--name", "X", "--at", "tomorrow"}, 1, "belvane-cli: --at \"tomorrow\" is no date and time"},
+        {{"add", file, "--name", "X", "--at", "2099-02-30 10:00"}, 1, "--at \"2099-02-30 10:00\" is no date and time"},
+        {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--every", "1", "days", "--until", "2099-13-01"},
+         1, "--until \"2099-13-01\" is no date"},
         {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--times", "2", "--forever"}, 2, "give one of"},
         {{"add", file, "--name", "X", "--at", "2099-01-01 10:00", "--every", "1", "workdays"}, 2, "--every takes"},
         {{"snooze", file, "--alarm", "Tea", "--for", "1", "months"}, 2, "snooze needs --for"},
@@ -220,6 +225,9 @@ TEST_F(CliEditTest, EditsFindTheirAlarmByNameAndIndexAndChangeNothingWhenRefused
         const Outcome run = Cli(c.args);
         EXPECT_EQ(run.code, c.code) << c.args[0] << " " << c.error;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        if (c.code == 1) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
         EXPECT_EQ(TestSupport::ReadFile(file), kScripted) << c.error;
     }
 
@@ -322,6 +330,17 @@ TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeave
     EXPECT_EQ(busy.code, 1);
     EXPECT_NE(busy.err.find("is open in Belvane or another belvane-cli"), std::string::npos) << busy.err;
     EXPECT_EQ(TestSupport::ReadFile(file), saved);
+
+// A name is bytes: one that is no UTF-8 still gives JSON a script can read.
+TEST_F(CliEditTest, JsonOfANameThatIsNoUtf8IsStillJson) {
+    ASSERT_EQ(Cli({"add", file, "--name", "Tea\xff", "--at", "2099-06-01 10:30"}).code, 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", file, "--json"},
+                                                 {"upcoming", file, "--json", "--alarm", "Tea\xff"}}) {
+        const Outcome run = Cli(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find("Tea\xef\xbf\xbd"), std::string::npos) << run.out; // U+FFFD
+        EXPECT_TRUE(nlohmann::json::accept(run.out)) << run.out;
+    }
 }
 
 } // namespace
