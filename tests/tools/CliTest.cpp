@@ -330,6 +330,7 @@ TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeave
     EXPECT_EQ(busy.code, 1);
     EXPECT_NE(busy.err.find("is open in Belvane or another belvane-cli"), std::string::npos) << busy.err;
     EXPECT_EQ(TestSupport::ReadFile(file), saved);
+}
 
 // A name is bytes: one that is no UTF-8 still gives JSON a script can read.
 TEST_F(CliEditTest, JsonOfANameThatIsNoUtf8IsStillJson) {
