@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for the given number of seconds
-# (default 60). Any crash, leak, sanitizer report, failed round trip or input
+# (default 60), as many side by side as there are processors. Any crash, leak, sanitizer report, failed round trip or input
 # that takes more than 10 seconds fails the run.
 #
 # Each target starts from its seeds (tests/fuzz/seeds/TARGET: inputs that once
@@ -50,18 +50,43 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-fuzz -j 2 --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in "${targets[@]}"; do
-  corpus="build-fuzz/corpus/$target"
+# One target's run, its output in build-fuzz/TARGET.log.
+fuzz_target() {
+  local target="$1" corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
-  echo "== $target for ${seconds}s =="
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
     -max_len="$max_len" -print_final_stats=1 ${extra[@]+"${extra[@]}"} -artifact_prefix="build-fuzz/$target-" \
     $([[ -f "tests/fuzz/$target.dict" ]] && echo "-dict=tests/fuzz/$target.dict") \
     "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
-    2>&1 | tail -n 15
-  if [[ $merge -eq 1 ]]; then
+    >"build-fuzz/$target.log" 2>&1
+}
+
+# The targets run side by side, as many at once as there are processors
+# (BELVANE_FUZZ_JOBS): each still gets its whole time on a processor of its own.
+at_once="${BELVANE_FUZZ_JOBS:-$(nproc)}"
+failed=()
+for ((first = 0; first < ${#targets[@]}; first += at_once)); do
+  batch=("${targets[@]:first:at_once}")
+  pids=()
+  for target in "${batch[@]}"; do
+    echo "== $target for ${seconds}s =="
+    fuzz_target "$target" &
+    pids+=($!)
+  done
+  for i in "${!batch[@]}"; do
+    if ! wait "${pids[i]}"; then failed+=("${batch[i]}"); fi
+    echo "== ${batch[i]} =="
+    tail -n 15 "build-fuzz/${batch[i]}.log"
+  done
+done
+if [[ $merge -eq 1 ]]; then
+  for target in "${targets[@]}"; do
     mkdir -p "tests/fuzz/corpus/$target"
     "build-fuzz/tests/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=4096 -max_len=1024 \
-      "tests/fuzz/corpus/$target" "$corpus" 2>&1 | tail -n 2
-  fi
-done
+      "tests/fuzz/corpus/$target" "build-fuzz/corpus/$target" 2>&1 | tail -n 2
+  done
+fi
+if ((${#failed[@]})); then
+  echo "fuzz.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi
