@@ -413,6 +413,15 @@ int EditFile(const Io& io, const std::string& file, const AlarmScript::Run& run)
     return 0;
 }
 
+// The socket to a running program needs an application object; a test may have made one already.
+std::unique_ptr<QCoreApplication> ApplicationForSockets() {
+    static int argc = 1;
+    static char name[] = "belvane-cli";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 // The reply of the running program that ran the request, as this tool's own output.
 int Replied(const Io& io, const Brask::ScriptReply& reply) {
     io.out << reply.out;
@@ -437,12 +446,7 @@ int Edit(const Io& io, const std::vector<std::string>& args) {
         io.err << "belvane-cli: " << problem << "\n";
         return 1;
     }
-    // The socket needs an application object; a test may have made one already.
-    static int argc = 1;
-    static char name[] = "belvane-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationForSockets();
 
     Brask::ScriptRequest request{{"--cwd", std::filesystem::current_path().string()}};
     request.args.insert(request.args.end(), args.begin(), args.end());
@@ -464,11 +468,7 @@ int Edit(const Io& io, const std::vector<std::string>& args) {
 // pause and resume: every running Belvane.
 int PauseOrResume(const Io& io, const std::vector<std::string>& args) {
     if (args.size() != 1) return UsageError(io, args[0] + " takes no arguments");
-    static int argc = 1;
-    static char name[] = "belvane-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationForSockets();
     const Brask::ScriptReplies sent = Brask::SendScript({args}, true);
     if (sent.replies.empty()) {
         io.err << "belvane-cli: no running Belvane answered\n";

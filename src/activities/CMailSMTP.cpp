@@ -229,4 +229,16 @@ bool CMailSMTP::TestConnection(const SmtpSettings& settings) {
     return ok;
 }
 
+SmtpSettings SmtpSettings::From(const Brask::Options& options) {
+    SmtpSettings smtp;
+    smtp.server = options.smtpServer;
+    smtp.port = options.smtpPort;
+    smtp.senderName = options.smtpName;
+    smtp.senderAddress = options.smtpAddress;
+    smtp.account = options.smtpAccount;
+    smtp.password = options.smtpPassword;
+    smtp.allowUnencrypted = options.smtpAllowUnencrypted;
+    return smtp;
+}
+
 } // namespace Orrin

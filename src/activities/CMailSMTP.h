@@ -11,6 +11,7 @@
 // out gets no mail.
 
 #include "CMail.h"
+#include "Options.h"
 
 #include <QList>
 #include <QSslCertificate>
@@ -33,6 +34,9 @@ struct SmtpSettings {
     std::string account; // empty: no authentication
     std::string password;
     bool allowUnencrypted = false; // mail and password may go over a plain connection
+
+    // The Mail options' values.
+    static SmtpSettings From(const Brask::Options& options);
 };
 
 class CMailSMTP final : public CMail {

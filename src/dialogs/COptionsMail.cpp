@@ -88,14 +88,7 @@ void COptionsMail::OnTest() {
     if (m_testing) return;
     Brask::Options values;
     if (!Read(values)) return;
-    Orrin::SmtpSettings settings;
-    settings.server = values.smtpServer;
-    settings.port = values.smtpPort;
-    settings.senderName = values.smtpName;
-    settings.senderAddress = values.smtpAddress;
-    settings.account = values.smtpAccount;
-    settings.password = values.smtpPassword;
-    settings.allowUnencrypted = values.smtpAllowUnencrypted;
+    const Orrin::SmtpSettings settings = Orrin::SmtpSettings::From(values);
     std::shared_ptr<Orrin::CMailSMTP> smtp =
         Services().makeSmtp ? Services().makeSmtp() : std::make_shared<Orrin::CMailSMTP>();
     m_cancel = std::make_shared<std::atomic<bool>>(false);

@@ -188,20 +188,8 @@ DocumentSettings CAlarmApp::DocumentSettingsFrom(const Brask::Options& options) 
     return settings;
 }
 
-Orrin::SmtpSettings CAlarmApp::SmtpSettingsFrom(const Brask::Options& options) {
-    Orrin::SmtpSettings smtp;
-    smtp.server = options.smtpServer;
-    smtp.port = options.smtpPort;
-    smtp.senderName = options.smtpName;
-    smtp.senderAddress = options.smtpAddress;
-    smtp.account = options.smtpAccount;
-    smtp.password = options.smtpPassword;
-    smtp.allowUnencrypted = options.smtpAllowUnencrypted;
-    return smtp;
-}
-
 void CAlarmApp::SelectMail(const Brask::Options& options) {
-    Orrin::CMailSMTP::Configure(SmtpSettingsFrom(options));
+    Orrin::CMailSMTP::Configure(Orrin::SmtpSettings::From(options));
     m_mail.Select(options.useMail, options.defaultProfile);
 }
 

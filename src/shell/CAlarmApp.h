@@ -81,7 +81,6 @@ public slots:
     // Setup > Options: the Options sheet, then what it changed applied.
     void OnOptions();
     static DocumentSettings DocumentSettingsFrom(const Brask::Options& options);
-    static Orrin::SmtpSettings SmtpSettingsFrom(const Brask::Options& options);
 
 private:
     bool CreateDocumentAndFrame();
