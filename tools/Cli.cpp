@@ -547,11 +547,20 @@ int ImportIcs(const Io& io, const std::vector<std::string>& args) {
     for (const ICalendar::Refusal& refusal : result.refused)
         io.err << in << ": \"" << refusal.name << "\" is not imported: " << refusal.reason << ".\n";
     if (result.alarms.empty()) return FileError(io, in, "nothing could be imported");
-    // A running program that has the file open would have to read the calendar itself; it is not asked.
-    Brask::FileClaim claim;
-    if (claim.Claim(file) == Brask::FileClaim::Result::HeldElsewhere)
-        return FileError(io, file, "is open in Belvane or another belvane-cli; close it there and import again");
-    return EditFile(io, file, [&result](CAlarmDoc& doc) { return ICalendar::AddImported(doc, result.alarms); });
+    // The mapped alarms go the way of every edit: to a running Belvane that has the file open, else
+    // into the file under its claim. The request must fit the program's channel.
+    const std::vector<std::string> edit = {AlarmScript::kInsertAlarms, AlarmScript::InsertAlarmsText(result.alarms), file};
+    Brask::ScriptRequest request{{"--cwd", std::filesystem::current_path().string()}};
+    request.args.insert(request.args.end(), edit.begin(), edit.end());
+    if (!request.FitsChannel()) {
+        Brask::FileClaim claim;
+        if (claim.Claim(file) == Brask::FileClaim::Result::HeldElsewhere)
+            return FileError(io, file,
+                             "is open in Belvane, and the " + std::to_string(result.alarms.size()) +
+                                 " alarms of the calendar are too many to send it at once; close the file there "
+                                 "and import again, or import a smaller calendar");
+    }
+    return Edit(io, edit);
 }
 
 int Preview(const Io& io, const std::vector<std::string>& args, FixedNowClock& clock) {

@@ -51,6 +51,15 @@ struct NewAlarm {
 
 // Adds the alarm, made from the template (as New Alarm makes one), with the values given.
 Outcome Add(CAlarmDoc& doc, const NewAlarm& alarm);
+// An alarm given by its name, message and whole schedule (as a calendar import makes them).
+struct ScheduledAlarm {
+    std::string name;
+    std::optional<std::string> message; // plain text; none keeps the template's
+    Chronos schedule;
+};
+// Adds each, made from the default template (its sound, window and snooze
+// settings), with the name, message and schedule given. All or nothing.
+Outcome AddScheduled(CAlarmDoc& doc, const std::vector<ScheduledAlarm>& alarms);
 // Removes the alarm, unless its event window is open.
 Outcome Remove(CAlarmDoc& doc, const AlarmRef& ref);
 // Snoozes the alarm's event for a fixed length (minutes, hours, days, weeks).

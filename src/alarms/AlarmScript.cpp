@@ -1,6 +1,10 @@
 #include "AlarmScript.h"
 
+#include "TransferText.h"
+#include "UserMessages.h"
+
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace AlarmScript {
@@ -50,7 +54,39 @@ bool IsEditCommand(const std::string& command) {
            command == "cancel-snooze";
 }
 
+std::string InsertAlarmsText(const std::vector<AlarmEdits::ScheduledAlarm>& alarms) {
+    AlarmList list;
+    std::vector<const CAlarm*> pointers;
+    for (const AlarmEdits::ScheduledAlarm& given : alarms) {
+        auto alarm = std::make_unique<CAlarm>();
+        alarm->name = given.name;
+        alarm->message = given.message.value_or("");
+        alarm->chronos = given.schedule;
+        pointers.push_back(alarm.get());
+        list.push_back(std::move(alarm));
+    }
+    return Transfer::BuildTransferText(pointers);
+}
+
 namespace {
+
+// The alarms of an insert-alarms text; false with the problem when any cannot be read.
+bool ReadInsertAlarms(const std::string& text, std::vector<AlarmEdits::ScheduledAlarm>& alarms,
+                      std::string& problem) {
+    AlarmList list;
+    RecordingMessageSink sink;
+    if (!Transfer::ReadTransferText(text, list, sink) || !sink.messages.empty()) {
+        problem = "the alarms sent to insert cannot be read";
+        for (const UserMessage& message : sink.messages) problem += "; " + message.text;
+        return false;
+    }
+    for (const auto& alarm : list) {
+        std::optional<std::string> message;
+        if (!alarm->message.empty()) message = alarm->message;
+        alarms.push_back({alarm->name, message, alarm->chronos});
+    }
+    return true;
+}
 
 // Reads --alarm NAME [--index N].
 bool ReadAlarmRef(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::AlarmRef& ref,
@@ -161,7 +197,7 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
 bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string& problem, bool* badValue) {
     bool wrongValue = false;
     if (badValue) *badValue = false;
-    if (commandLine.empty() || !IsEditCommand(commandLine[0])) {
+    if (commandLine.empty() || (!IsEditCommand(commandLine[0]) && commandLine[0] != kInsertAlarms)) {
         problem = "not a command that changes a file";
         return false;
     }
@@ -171,7 +207,19 @@ bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string&
     std::vector<std::string> files;
     AlarmEdits::NewAlarm spec;
     Run run;
-    if (command == "add") {
+    if (command == kInsertAlarms) {
+        if (args.size() != 2) {
+            problem = command + " takes the alarms and one FILE";
+            return false;
+        }
+        std::vector<AlarmEdits::ScheduledAlarm> alarms;
+        if (!ReadInsertAlarms(args[0], alarms, problem)) {
+            if (badValue) *badValue = true;
+            return false;
+        }
+        files.push_back(args[1]);
+        run = [alarms](CAlarmDoc& doc) { return AlarmEdits::AddScheduled(doc, alarms); };
+    } else if (command == "add") {
         const std::map<std::string, int> arity = {
             {"--name", 1}, {"--at", 1},      {"--every", 2}, {"--times", 1},  {"--until", 1},         {"--forever", 0},
             {"--message", 1}, {"--beep", 0}, {"--sound", 1}, {"--silent", 0}, {"--from-template", 1}};

@@ -23,6 +23,12 @@ bool ParseOptions(const std::vector<std::string>& args, const std::map<std::stri
 
 bool IsEditCommand(const std::string& command);
 
+// Not typed by users: belvane-cli's import sends the alarms it mapped as
+// "insert-alarms TEXT FILE", TEXT a transfer text of alarms that carry a
+// name, a message (empty: the template's) and a schedule.
+constexpr const char* kInsertAlarms = "insert-alarms";
+std::string InsertAlarmsText(const std::vector<AlarmEdits::ScheduledAlarm>& alarms);
+
 using Run = std::function<AlarmEdits::Outcome(CAlarmDoc&)>;
 struct Edit {
     std::string file;

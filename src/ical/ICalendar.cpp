@@ -925,33 +925,7 @@ ImportResult Import(std::string_view text, const std::string& localZone, const U
 }
 
 AlarmEdits::Outcome AddImported(CAlarmDoc& doc, const std::vector<ImportedAlarm>& alarms) {
-    std::vector<std::unique_ptr<CAlarm>> made;
-    const CAlarm* source = doc.FindDefaultTemplate();
-    for (const ImportedAlarm& imported : alarms) {
-        auto alarm = source ? std::make_unique<CAlarm>(*source) : std::make_unique<CAlarm>();
-        alarm->is_template = false;
-        alarm->default_template = false;
-        alarm->name = imported.name;
-        if (imported.message) {
-            alarm->message = *imported.message;
-            alarm->message_rtf = PlainTextToRtf(*imported.message);
-        }
-        // The template's snooze interval stays; the schedule is the calendar's.
-        const Interval snooze = alarm->chronos.GetSnoozeInterval();
-        alarm->chronos = imported.schedule;
-        alarm->chronos.SetSnoozeInterval(snooze);
-        alarm->chronos.CancelSnooze();
-        if (!alarm->chronos.HasScheduledEvent())
-            return AlarmEdits::Outcome::Fail("\"" + imported.name + "\" has no event left");
-        made.push_back(std::move(alarm));
-    }
-    for (auto& alarm : made) {
-        Brask::LogPrintf("Script: importing alarm '%s', next event %s.", alarm->name.c_str(),
-                         alarm->chronos.GetPostOffset().ToIsoString().c_str());
-        doc.Add(std::move(alarm));
-    }
-    if (!made.empty()) doc.SetModifiedFlag();
-    return {};
+    return AlarmEdits::AddScheduled(doc, alarms);
 }
 
 } // namespace ICalendar

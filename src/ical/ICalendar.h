@@ -44,11 +44,7 @@ struct ExportResult {
 ExportResult Export(const AlarmList& alarms, const COleDateTime& stampUtc);
 
 // One calendar entry as a new alarm's name, message and schedule.
-struct ImportedAlarm {
-    std::string name;
-    std::optional<std::string> message;
-    Chronos schedule;
-};
+using ImportedAlarm = AlarmEdits::ScheduledAlarm;
 
 struct ImportResult {
     bool parsed = false; // false: the text is no iCalendar; error says why and nothing is to be written

@@ -262,8 +262,7 @@ bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
 
 ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs) {
     ScriptReplies result;
-    // The line, its line break and the one byte readLine keeps back.
-    const bool tooLong = request.Line().size() + 2 > static_cast<std::size_t>(kLineLimit);
+    const bool tooLong = !request.FitsChannel();
     for (const QFileInfo& socket : OtherInstances()) {
         if (tooLong) {
             result.replies.push_back(TooLong());
@@ -284,6 +283,11 @@ ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int t
         if (!everyInstance) break;
     }
     return result;
+}
+
+bool ScriptRequest::FitsChannel() const {
+    // The line, its line break and the one byte readLine keeps back.
+    return Line().size() + 2 <= static_cast<std::size_t>(kLineLimit);
 }
 
 std::string ScriptRequest::Line() const {

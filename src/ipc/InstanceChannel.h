@@ -48,6 +48,8 @@ struct HandOverRequest {
 struct ScriptRequest {
     std::vector<std::string> args;
     std::string Line() const;
+    // False when the request is longer than a running program accepts.
+    bool FitsChannel() const;
     static bool Parse(const std::string& line, ScriptRequest& request);
 };
 

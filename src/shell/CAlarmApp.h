@@ -133,6 +133,8 @@ private:
     void StartFileWatcher();
     void ReloadChangedFile();
     bool HasOpenEventWindow() const;
+    // Asked before a save over a change another program made that is not taken in yet: true to save.
+    bool KeepOwnOverChange(const std::string& path);
     // The lists show the new document and start its timer; an older file also brings its column layout.
     void AfterNewDocument(const std::string& openedPath = {});
 

@@ -86,6 +86,16 @@ void CAlarmApp::StartFileWatcher() {
     connect(m_watcher, &FileWatcher::ChangedOutside, this, [this] { ReloadChangedFile(); });
     // The program's own writes are known to the watcher (the path may change with them: Save As).
     m_doc->SetWriter([this](const AlarmList& alarms, const std::string& path) {
+        // The reload of an outside change waits for open dialogs; a save after one of them must
+        // not silently write over that change.
+        if (path == m_doc->GetPathName() && m_watcher->HasUnseenChange() && !KeepOwnOverChange(path)) {
+            // Nothing is written: the file's alarms are taken in as soon as Belvane is free.
+            QTimer::singleShot(0, this, [this] {
+                m_doc->SetModifiedFlag(false);
+                ReloadChangedFile();
+            });
+            return CAlarmDoc::WriteResult(true);
+        }
         CAlarmDoc::WriteResult written = CAlarmDoc::WriteAlarmFile(alarms, path);
         if (written.ok) {
             if (path == m_doc->GetPathName()) m_watcher->Remember();
@@ -94,6 +104,17 @@ void CAlarmApp::StartFileWatcher() {
         return written;
     });
     m_watcher->Watch(m_doc->GetPathName());
+}
+
+bool CAlarmApp::KeepOwnOverChange(const std::string& path) {
+    const std::string question = "The alarm file " + path +
+                                 " has been changed by another program while Belvane was busy.\n\nSave the "
+                                 "alarms here over it? Yes drops the other program's change; No takes the "
+                                 "alarms of the file and drops the change just made here.";
+    const bool keep = m_prompter->AskYesNo(0, question, m_messageBoxBeep);
+    Brask::LogPrintf("\t%s was changed outside before a save; the user %s.", path.c_str(),
+                     keep ? "saves the alarms shown over it" : "takes the file's alarms");
+    return keep;
 }
 
 bool CAlarmApp::HasOpenEventWindow() const {

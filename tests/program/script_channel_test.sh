@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One writer at a time: belvane-cli's edits of a file that a running Belvane
 # has open go to that program and run on its document; without a program the
-# tool claims the file itself. 200 adds from four shell loops at once lose
+# tool claims the file itself. A calendar import takes the same way. 200 adds from four shell loops at once lose
 # nothing either way. pause and resume reach the running program.
 # Offscreen, with temporary settings and runtime folders. Every wait is bounded.
 set -euo pipefail
@@ -63,6 +63,13 @@ mv "$work/copy.alarm" "$work/tea.alarm"
 "$cli" remove "$work/tea.alarm" --alarm "From outside" && "$cli" remove "$work/tea.alarm" --alarm "Right after" ||
   fail "removing the two failed"
 
+# A calendar imported while the program has the file open goes in through the program.
+printf '%s\r\n' BEGIN:VCALENDAR VERSION:2.0 PRODID:-//test//EN BEGIN:VEVENT UID:walk@test \
+  DTSTART:20310105T080000 RRULE:FREQ=DAILY SUMMARY:Morning\ walk END:VEVENT END:VCALENDAR >"$work/walk.ics"
+"$cli" import-ics "$work/walk.ics" "$work/tea.alarm" 2>"$work/import.err" || fail "import-ics into the open file failed: $(cat "$work/import.err")"
+log_has "=insert-alarms " || fail "the import did not go to the running program"
+[[ "$(count "$work/tea.alarm" "Morning walk")" == 1 ]] || fail "the program's file does not hold the imported alarm"
+
 "$cli" pause || fail "pause failed"
 wait_until 5 log_has "belvane-cli: the alarms are paused." || fail "the program did not pause"
 "$cli" resume || fail "resume failed"
@@ -70,6 +77,7 @@ wait_until 5 log_has "belvane-cli: the alarms are resumed." || fail "the program
 kill "$program"
 wait_until 10 bash -c "! kill -0 $program 2>/dev/null" || fail "the program did not end on SIGTERM"
 [[ "$(count "$work/tea.alarm" Added)" == 199 ]] || fail "after the program ended the file holds $(count "$work/tea.alarm" Added) of 199"
+[[ "$(count "$work/tea.alarm" "Morning walk")" == 1 ]] || fail "after the program ended the imported alarm is gone"
 
 "$cli" pause 2>"$work/pause.err" && fail "pause without a running program succeeded"
 grep -qF "no running Belvane answered" "$work/pause.err" || fail "pause without a program did not say why"

@@ -323,12 +323,12 @@ TEST_F(CliEditTest, IcalendarExportAndImportGoThroughTheFileAndNameWhatTheyLeave
     EXPECT_NE(rejected.err.find("nothing was imported"), std::string::npos) << rejected.err;
     EXPECT_EQ(TestSupport::ReadFile(file), saved);
 
-    // A file another program holds is left to it.
+    // A file held by something that does not answer is left to it.
     Brask::FileClaim held;
     ASSERT_EQ(held.Claim(file), Brask::FileClaim::Result::Taken);
     const Outcome busy = Cli({"import-ics", ics, file});
     EXPECT_EQ(busy.code, 1);
-    EXPECT_NE(busy.err.find("is open in Belvane or another belvane-cli"), std::string::npos) << busy.err;
+    EXPECT_NE(busy.err.find("that does not answer"), std::string::npos) << busy.err;
     EXPECT_EQ(TestSupport::ReadFile(file), saved);
 }
 
