@@ -18,6 +18,8 @@
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -107,6 +109,17 @@ void CAlarmApp::StartFileWatcher() {
 }
 
 bool CAlarmApp::KeepOwnOverChange(const std::string& path) {
+    if (m_bShuttingDown) {
+        // Nobody can answer while the session ends: the alarms here are saved, and
+        // the other program's file is kept beside it, so that neither is lost.
+        const QString kept = QString::fromStdString(path) + ".changed-outside-" +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const bool copied = QFile::copy(QString::fromStdString(path), kept);
+        Brask::LogPrintf("\t%s was changed outside before the save at the end of the session; %s %s.",
+                         path.c_str(), copied ? "its version is kept as" : "it could not be kept as",
+                         kept.toStdString().c_str());
+        return true;
+    }
     const std::string question = "The alarm file " + path +
                                  " has been changed by another program while Belvane was busy.\n\nSave the "
                                  "alarms here over it? Yes drops the other program's change; No takes the "
