@@ -186,6 +186,16 @@ TEST_F(AlarmPropSheetTest, CancelAfterChangingPagesChangesNothing) {
     EXPECT_EQ(repeat->calls, (std::vector<std::string>{"Load", "Activated", "Leave", "Deactivated"}));
 }
 
+TEST_F(AlarmPropSheetTest, AnEntrySelectedAsAScreenReaderDoesShowsItsPage) {
+    Open();
+    auto* list = Find<QListWidget>("pageList");
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CurrentPage(), SheetPage::Repeat);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(repeat->calls, (std::vector<std::string>{"Load", "Activated"}));
+}
+
 TEST_F(AlarmPropSheetTest, RefusesSnoozeZeroWithTheRangeMessageAndTheFocusInTheField) {
     CAlarm before;
     MakeBefore(before);
