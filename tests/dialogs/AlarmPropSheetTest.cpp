@@ -9,6 +9,7 @@
 #include "CSuperRichEditCtrl.h"
 #include "DialogTestSupport.h"
 #include "EnumCombo.h"
+#include "FormatIcons.h"
 #include "IntervalEdit.h"
 
 #include <QAccessible>
@@ -152,6 +153,24 @@ TEST_F(AlarmPropSheetTest, EveryPageNameFitsTheNavigation) {
             << row << " " << rect.left() << "," << rect.top() << " " << rect.width() << "x" << rect.height()
             << " in " << list->viewport()->width() << "x" << list->viewport()->height();
     }
+}
+
+TEST_F(AlarmPropSheetTest, EveryPageHasASixteenPixelIconInTheNavigation) {
+    PropSheetServices services;
+    CAlarmPropSheet real(alarm, AlarmProperties::FromAlarm(alarm), services);
+    auto* list = real.findChild<QListWidget*>(QStringLiteral("pageList"));
+    ASSERT_EQ(list->count(), 8);
+    for (int row = 0; row < list->count(); ++row) {
+        const QIcon icon = list->item(row)->icon();
+        EXPECT_FALSE(icon.isNull()) << list->item(row)->text().toStdString();
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << list->item(row)->text().toStdString();
+    }
+    // The drawn ones too, for a desktop without an icon theme.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    for (int page = 0; page < 8; ++page)
+        EXPECT_FALSE(FormatIcons::PageIcon(static_cast<SheetPage>(page)).pixmap(16, 16).isNull()) << page;
+    QIcon::setThemeName(theme);
 }
 
 TEST_F(AlarmPropSheetTest, StoresTheTypedNameAndDateOnOk) {
