@@ -1,2 +1,7 @@
-// The page base class is all inline; this file gives its moc output a home.
 #include "AlarmPropPage.h"
+
+#include "FormatIcons.h"
+
+QIcon AlarmPropPage::Icon() const {
+    return FormatIcons::PageIcon(Page());
+}

@@ -33,7 +33,7 @@ public:
     virtual SheetPage Page() const = 0;
     // The navigation entry's text and 16-pixel icon.
     virtual QString Title() const = 0;
-    virtual QIcon Icon() const { return {}; }
+    virtual QIcon Icon() const;
 
     virtual void Load(const AlarmProperties& props) = 0;
     // Reads and checks the controls into props; false after showing the

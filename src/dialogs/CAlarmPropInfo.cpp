@@ -92,10 +92,6 @@ QString CAlarmPropInfo::Title() const {
     return tr("General");
 }
 
-QIcon CAlarmPropInfo::Icon() const {
-    return FormatIcons::GeneralPage();
-}
-
 void CAlarmPropInfo::MakeEditors() {
     m_message = new Orrin::CSuperRichEditCtrl(Menu::Rtf, this);
     m_message->setObjectName(QStringLiteral("messageEdit"));

@@ -62,10 +62,6 @@ QString CAlarmPropMail::Title() const {
     return tr("Mail");
 }
 
-QIcon CAlarmPropMail::Icon() const {
-    return QIcon::fromTheme(QStringLiteral("mail-message-new"));
-}
-
 void CAlarmPropMail::Load(const AlarmProperties& props) {
     m_to = props.to;
     m_cc = props.cc;

@@ -40,10 +40,6 @@ QString CAlarmPropRun::Title() const {
     return tr("Application");
 }
 
-QIcon CAlarmPropRun::Icon() const {
-    return QIcon::fromTheme(QStringLiteral("system-run"));
-}
-
 void CAlarmPropRun::Load(const AlarmProperties& props) {
     const CAlarm::RunSettings& run = props.run;
     m_ui->firstEventCheck->setChecked(run.first_event);

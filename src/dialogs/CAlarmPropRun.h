@@ -25,7 +25,6 @@ public:
 
     SheetPage Page() const override { return SheetPage::Application; }
     QString Title() const override;
-    QIcon Icon() const override;
 
     void Load(const AlarmProperties& props) override;
     bool Leave(AlarmProperties& props) override;

@@ -92,6 +92,16 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
         m_pages.front()->setFocus();
     }
     connect(m_navigation, &QListWidget::currentRowChanged, this, &CAlarmPropSheet::OnNavigation);
+    // A screen reader selects an entry without making it the current one. Queued, so that a click,
+    // which changes both, is handled once, and a page that refuses to be left has restored the
+    // selection by then.
+    connect(
+        m_navigation, &QListWidget::itemSelectionChanged, this,
+        [this] {
+            const QList<QListWidgetItem*> selected = m_navigation->selectedItems();
+            if (selected.size() == 1) OnNavigation(m_navigation->row(selected.front()));
+        },
+        Qt::QueuedConnection);
 }
 
 CAlarmPropSheet::~CAlarmPropSheet() = default;

@@ -3,6 +3,8 @@
 // desktop theme's when it has one, else a simple drawing of our own, so the
 // buttons never show blank.
 
+#include "AlarmProperties.h"
+
 #include <QIcon>
 
 namespace FormatIcons {
@@ -20,7 +22,7 @@ enum class Kind {
 };
 
 QIcon Get(Kind kind);
-// The General page's navigation icon.
-QIcon GeneralPage();
+// The navigation icon of a page of the alarm's sheet.
+QIcon PageIcon(SheetPage page);
 
 } // namespace FormatIcons

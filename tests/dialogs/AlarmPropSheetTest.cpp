@@ -4,24 +4,32 @@
 
 #include "../alarms/AlarmTestSupport.h"
 #include "../alarms/RecordingPrompter.h"
+#include "AlarmFile.h"
 #include "CAlarmPropInfo.h"
 #include "CAlarmPropSheet.h"
 #include "CSuperRichEditCtrl.h"
 #include "DialogTestSupport.h"
 #include "EnumCombo.h"
+#include "FormatIcons.h"
 #include "IntervalEdit.h"
+#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -106,6 +114,10 @@ protected:
     QWidget* CountOf(const char* intervalEdit) const {
         return Find<Orrin::IntervalEdit>(intervalEdit)->Count();
     }
+    // On the box itself: the button's middle may lie beyond its text.
+    static void ClickBox(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
     void ClickOk() { QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton); }
     SheetPage CurrentPage() const { return sheet->CurrentPage()->Page(); }
 
@@ -154,6 +166,101 @@ TEST_F(AlarmPropSheetTest, EveryPageNameFitsTheNavigation) {
     }
 }
 
+TEST_F(AlarmPropSheetTest, EveryPageHasASixteenPixelIconInTheNavigation) {
+    PropSheetServices services;
+    CAlarmPropSheet real(alarm, AlarmProperties::FromAlarm(alarm), services);
+    auto* list = real.findChild<QListWidget*>(QStringLiteral("pageList"));
+    ASSERT_EQ(list->count(), 8);
+    for (int row = 0; row < list->count(); ++row) {
+        const QIcon icon = list->item(row)->icon();
+        EXPECT_FALSE(icon.isNull()) << list->item(row)->text().toStdString();
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << list->item(row)->text().toStdString();
+    }
+    // The drawn ones too, for a desktop without an icon theme.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    for (int page = 0; page < 8; ++page)
+        EXPECT_FALSE(FormatIcons::PageIcon(static_cast<SheetPage>(page)).pixmap(16, 16).isNull()) << page;
+    QIcon::setThemeName(theme);
+}
+
+// Every page of the real sheet edited through its controls, OK, the alarm written to a file and read
+// back: the file holds what the user chose, on every page.
+TEST_F(AlarmPropSheetTest, WhatEveryPageChoseComesBackFromTheFile) {
+    AlarmList list;
+    list.push_back(std::make_unique<CAlarm>());
+    CAlarm& edited = *list.front();
+    PropSheetServices services;
+    services.prompter = &prompter;
+    services.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    services.voices = [] { return std::vector<std::string>{"alto"}; };
+    sheet = std::make_unique<CAlarmPropSheet>(edited, AlarmProperties::FromAlarm(edited), services);
+    sheet->show();
+    QApplication::setActiveWindow(sheet.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    auto* pages = Find<QListWidget>("pageList");
+    const auto go = [&](SheetPage page) {
+        pages->setCurrentRow(static_cast<int>(page));
+        ASSERT_EQ(CurrentPage(), page);
+    };
+
+    TypeInto(Find<QLineEdit>("nameEdit"), QStringLiteral("Stretch"));
+    TypeInto(CountOf("snoozeEdit"), QStringLiteral("25"));
+    Find<QDateEdit>("dateEdit")->setDate(QDate(2026, 3, 9));
+    go(SheetPage::Repeat);
+    TypeInto(Find<QWidget>("repeatAmount"), QStringLiteral("2"));
+    auto* unit = Find<QComboBox>("repeatUnit");
+    unit->setCurrentIndex(unit->findText(QStringLiteral("hours")));
+    ClickBox(Find<QRadioButton>("foreverRadio"));
+    go(SheetPage::Advanced);
+    ClickBox(Find<QCheckBox>("timeRestriction"));
+    Find<QTimeEdit>("beginTime")->setTime(QTime(7, 0));
+    Find<QTimeEdit>("endTime")->setTime(QTime(19, 0));
+    go(SheetPage::Media);
+    ClickBox(Find<QRadioButton>("noneRadio"));
+    go(SheetPage::Speech);
+    TypeInto(Find<QLineEdit>("textEdit"), QStringLiteral("Time to stretch"));
+    go(SheetPage::Window);
+    ClickBox(Find<QRadioButton>("topLeftRadio"));
+    ClickBox(Find<QCheckBox>("balloonCheck"));
+    go(SheetPage::Application);
+    ClickBox(Find<QCheckBox>("firstEventCheck"));
+    TypeInto(Find<QLineEdit>("applicationEdit"), QStringLiteral("/bin/true"));
+    TypeInto(Find<QLineEdit>("argumentsEdit"), QStringLiteral("--quiet"));
+    go(SheetPage::Mail);
+    TypeInto(Find<QPlainTextEdit>("toEdit"), QStringLiteral("ann@example.com"));
+    ClickOk();
+    ASSERT_EQ(sheet->result(), QDialog::Accepted)
+        << (prompter.shown.empty() ? std::string() : prompter.shown.back().text);
+
+    const TestSupport::TempDir folder("belvane-sheet-file");
+    const std::string path = (folder / "edited.alarm").string();
+    ASSERT_TRUE(AlarmFile::StoreAsXML(list, path));
+    AlarmList back;
+    ASSERT_TRUE(AlarmFile::ReadFromXML(back, path, messages));
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_EQ(back.size(), 1u);
+    const CAlarm& read = *back.front();
+    EXPECT_EQ(read.name, "Stretch");
+    const Chronos& c = read.chronos;
+    EXPECT_EQ(c.GetSnoozeInterval(), (Interval{Interval::Minutes, 25}));
+    EXPECT_EQ((std::array{c.GetBase().GetYear(), c.GetBase().GetMonth(), c.GetBase().GetDay()}),
+              (std::array{2026, 3, 9}));
+    EXPECT_EQ(c.GetRepeat(), (Interval{Interval::Hours, 2}));
+    EXPECT_EQ(c.GetDurationType(), DTDuration::Forever);
+    EXPECT_TRUE(c.GetTimeRestriction());
+    EXPECT_EQ((std::array{c.GetBegin().GetHour(), c.GetEnd().GetHour()}), (std::array{7, 19}));
+    EXPECT_EQ(read.media.type, CAlarm::MediaNone);
+    EXPECT_EQ(read.speech.text, "Time to stretch");
+    EXPECT_EQ(read.event_window.position, CAlarm::PositionTopLeft);
+    EXPECT_TRUE(read.balloon_display);
+    EXPECT_EQ(read.run, (CAlarm::RunSettings{true, false, false, false, false, "/bin/true", "--quiet"}));
+    EXPECT_EQ(read.addresslist_to.ToText(), "ann@example.com <ann@example.com>");
+    // What was never touched came back as it was.
+    EXPECT_EQ(read.addresslist_cc, edited.addresslist_cc);
+    EXPECT_EQ(read.event_window.size, edited.event_window.size);
+}
+
 TEST_F(AlarmPropSheetTest, StoresTheTypedNameAndDateOnOk) {
     Open();
     TypeInto(Find<QLineEdit>("nameEdit"), QStringLiteral("Call Mona"));
@@ -184,6 +291,16 @@ TEST_F(AlarmPropSheetTest, CancelAfterChangingPagesChangesNothing) {
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
     ExpectSameAlarm(alarm, before);
     EXPECT_EQ(repeat->calls, (std::vector<std::string>{"Load", "Activated", "Leave", "Deactivated"}));
+}
+
+TEST_F(AlarmPropSheetTest, AnEntrySelectedAsAScreenReaderDoesShowsItsPage) {
+    Open();
+    auto* list = Find<QListWidget>("pageList");
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CurrentPage(), SheetPage::Repeat);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(repeat->calls, (std::vector<std::string>{"Load", "Activated"}));
 }
 
 TEST_F(AlarmPropSheetTest, RefusesSnoozeZeroWithTheRangeMessageAndTheFocusInTheField) {

@@ -3,7 +3,9 @@
 # screen reader reads it (AT-SPI): F9 in the main window opens the sheet of a
 # new alarm; its page entries and its OK and Cancel buttons, and the main
 # window's two lists, are found by name; a typed name and Enter store the
-# alarm, due at the next half hour, in the saved file. With
+# alarm, due at the next half hour, in the saved file. Alt+Enter opens it
+# again: "Forever" on the Repeat page makes it daily; "Never" brings the
+# question whether to go on editing, and No saves it without events. With
 # BELVANE_E2E_SHOTS=DIR a screenshot of the sheet goes to DIR. Skipped (77)
 # when the X or accessibility tools are missing.
 set -euo pipefail
@@ -106,5 +108,74 @@ alarm=$(sed -n '/<name>.*Morning walk.*<\/name>/,/<\/alarm>/p' "$work/new.alarm"
 due() { grep -Eq "<event_datetime_base[^>]*>$1</event_datetime_base>" <<<"$alarm"; }
 due "$before" || due "$after" ||
   fail "the new alarm is not due at the next half hour ($before): $alarm"
+
+# Does to the program's node of this role and name what a screen reader's user
+# would: its first action, which selects a list entry and clicks a button.
+press() {
+  /usr/bin/python3 - "$1" "$2" <<'PY' >>"$work/actions.txt" 2>&1
+import sys
+import pyatspi
+role, name = sys.argv[1], sys.argv[2]
+desktop = pyatspi.Registry.getDesktop(0)
+def walk(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for i in range(node.childCount):
+        yield from walk(node.getChildAtIndex(i), depth + 1)
+for app in desktop:
+    if app is None or (app.name or "").lower() != "belvane":
+        continue
+    for node in walk(app):
+        if node.getRoleName() != role or node.name != name:
+            continue
+        if not node.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if role == "list item" and node.getState().contains(pyatspi.STATE_SELECTED):
+            sys.exit(0)
+        if node.queryAction().doAction(0):
+            sys.exit(0)
+print("could not act on %s|%s" % (role, name))
+sys.exit(1)
+PY
+}
+
+# Alt+Enter on the selected alarm opens its sheet; waits for it.
+open_sheet() {
+  xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+  xdotool key alt+Return
+  wait_until 10 bash -c "xdotool search --onlyvisible --name '^Morning walk Properties\$' >/dev/null 2>&1" ||
+    fail "Alt+Enter did not open the sheet of the alarm"
+  wait_until 10 press "list item" "Repeat" || fail "the Repeat page is not found by name"
+}
+sheet_closed() { ! xdotool search --onlyvisible --name '^Morning walk Properties$' >/dev/null 2>&1; }
+stored() { sed -n '/<name>.*Morning walk.*<\/name>/,/<\/alarm>/p' "$work/new.alarm"; }
+
+# Forever: the alarm repeats every day without end.
+open_sheet
+wait_until 5 press "radio button" "Forever" || fail "Forever is not found by name"
+press "push button" "OK" || fail "OK is not found by name"
+wait_until 5 sheet_closed || fail "OK did not close the sheet"
+forever() { stored | grep -q '<duration type="forever"/>'; }
+wait_until 10 forever || fail "the alarm was not saved to repeat forever: $(stored)"
+stored | grep -q '<repeat magnitude="1" type="days"/>' || fail "the alarm does not repeat daily: $(stored)"
+echo "Forever: saved daily without end"
+
+# Never: the question whether to go on editing; No saves the alarm without events.
+open_sheet
+wait_until 5 press "radio button" "Never" || fail "Never is not found by name"
+press "push button" "OK" || fail "OK is not found by name"
+wait_until 10 bash -c "xdotool search --onlyvisible --name '^Belvane\$' >/dev/null 2>&1" ||
+  fail "no question about an alarm without events"
+find_names
+grep -q "There are no events specified for this alarm" "$work/atspi.txt" ||
+  fail "the question is not the one about an alarm without events"
+press "push button" "No" || fail "No is not found by name"
+wait_until 5 sheet_closed || fail "No did not close the sheet"
+never() { ! stored | grep -q '<duration'; }
+wait_until 10 never || fail "the alarm was not saved without events: $(stored)"
+stored | grep -q '<name>' || fail "the alarm is gone: $(cat "$work/new.alarm")"
+echo "Never, No: saved without events"
+
 kill -0 "$app" || fail "the program ended"
-echo "1 passed, 0 failed"
+echo "3 passed, 0 failed"
