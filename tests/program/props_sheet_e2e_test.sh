@@ -36,10 +36,11 @@ pids+=($!)
 echo '<?xml version="1.0" encoding="UTF-8"?>
 <document_belvane belvane="1.0.0.0" version="10"><workdays/><alarms></alarms></document_belvane>' >"$work/new.alarm"
 
-# A new alarm is due at the next half hour after the moment it is made.
-half_hour() { # the next half hour after now, as the file writes it
-  local now=$(date +%s)
-  date -d "@$(((now / 1800 + 1) * 1800))" +"%-d %B %Y %H:%M"
+# A new alarm is due at the first full or half hour at least five minutes
+# after the minute it is made in.
+half_hour() { # as the file writes it
+  local soonest=$(($(date +%s) / 60 * 60 + 300))
+  date -d "@$(((soonest + 1799) / 1800 * 1800))" +"%-d %B %Y %H:%M"
 }
 before=$(half_hour)
 
