@@ -19,11 +19,11 @@ std::string WhenText(CAlarm& alarm) {
     return next.IsValid() ? next.ToIsoString().substr(0, 16) : "no event";
 }
 
-CAlarm* FindSource(const CAlarmDoc& doc, const NewAlarm& spec, std::string& error) {
-    if (!spec.fromTemplate) return doc.FindDefaultTemplate();
+CAlarm* FindSource(const CAlarmDoc& doc, const NewAlarm& wanted, std::string& error) {
+    if (!wanted.fromTemplate) return doc.FindDefaultTemplate();
     for (const auto& a : doc.GetAlarms())
-        if (a->is_template && a->name == *spec.fromTemplate) return a.get();
-    error = "no template named " + Quoted(*spec.fromTemplate);
+        if (a->is_template && a->name == *wanted.fromTemplate) return a.get();
+    error = "no template named " + Quoted(*wanted.fromTemplate);
     return nullptr;
 }
 
@@ -67,34 +67,34 @@ CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Prob
     return nullptr;
 }
 
-Outcome Add(CAlarmDoc& doc, const NewAlarm& spec) {
-    if (spec.name.empty()) return Outcome::Fail("an alarm needs a name");
-    if (!spec.at.IsValid() || !spec.at.IsInRange()) return Outcome::Fail("the event's date and time are not valid");
+Outcome Add(CAlarmDoc& doc, const NewAlarm& wanted) {
+    if (wanted.name.empty()) return Outcome::Fail("an alarm needs a name");
+    if (!wanted.at.IsValid() || !wanted.at.IsInRange()) return Outcome::Fail("the event's date and time are not valid");
     // An edit would move a past start to its next event; from a script it is a mistake.
-    if (spec.at < COleDateTime::GetCurrentTime())
-        return Outcome::Fail(spec.at.ToIsoString().substr(0, 16) + " has passed");
+    if (wanted.at < COleDateTime::GetCurrentTime())
+        return Outcome::Fail(wanted.at.ToIsoString().substr(0, 16) + " has passed");
     std::string error;
-    const CAlarm* source = FindSource(doc, spec, error);
+    const CAlarm* source = FindSource(doc, wanted, error);
     if (!error.empty()) return Outcome::Fail(error);
     auto alarm = source ? std::make_unique<CAlarm>(*source) : std::make_unique<CAlarm>();
     alarm->is_template = false;
     alarm->default_template = false;
-    alarm->name = spec.name;
-    if (spec.message) {
-        alarm->message = *spec.message;
-        alarm->message_rtf = PlainTextToRtf(*spec.message);
+    alarm->name = wanted.name;
+    if (wanted.message) {
+        alarm->message = *wanted.message;
+        alarm->message_rtf = PlainTextToRtf(*wanted.message);
     }
-    switch (spec.sound) {
+    switch (wanted.sound) {
     case NewAlarm::Sound::FromSource:
         break;
     case NewAlarm::Sound::Beep:
         alarm->media.type = CAlarm::MediaBeep;
-        if (spec.beepHz) alarm->media.frequency_hz = *spec.beepHz;
-        if (spec.beepMs) alarm->media.duration_ms = *spec.beepMs;
+        if (wanted.beepHz) alarm->media.frequency_hz = *wanted.beepHz;
+        if (wanted.beepMs) alarm->media.duration_ms = *wanted.beepMs;
         break;
     case NewAlarm::Sound::File:
         alarm->media.type = CAlarm::MediaFile;
-        alarm->media.file = spec.soundFile;
+        alarm->media.file = wanted.soundFile;
         break;
     case NewAlarm::Sound::Silent:
         alarm->media.type = CAlarm::MediaNone;
@@ -103,20 +103,20 @@ Outcome Add(CAlarmDoc& doc, const NewAlarm& spec) {
 
     Chronos& c = alarm->chronos;
     c.BeginChange();
-    c.SetBase(spec.at);
+    c.SetBase(wanted.at);
     c.CancelSnooze();
-    if (spec.every) c.SetRepeat(*spec.every);
-    switch (spec.duration) {
+    if (wanted.every) c.SetRepeat(*wanted.every);
+    switch (wanted.duration) {
     case NewAlarm::Duration::FromSource:
         // A repetition without an end goes on.
-        if (spec.every) c.SetForever();
+        if (wanted.every) c.SetForever();
         else if (!source) c.SetInstances(1);
         break;
     case NewAlarm::Duration::Times:
-        c.SetInstances(spec.times);
+        c.SetInstances(wanted.times);
         break;
     case NewAlarm::Duration::Until:
-        c.SetUntil(spec.until);
+        c.SetUntil(wanted.until);
         break;
     case NewAlarm::Duration::Forever:
         c.SetForever();
@@ -124,12 +124,12 @@ Outcome Add(CAlarmDoc& doc, const NewAlarm& spec) {
     }
     c.EndChange();
     if (c.Repeats() && !c.GetFoundEvent())
-        return Outcome::Fail("no event of " + Quoted(spec.name) +
+        return Outcome::Fail("no event of " + Quoted(wanted.name) +
                              " can be found: its template's rules and the values given conflict");
     if (!c.Repeats())
-        return Outcome::Fail(Quoted(spec.name) + " would have no event left after " +
-                             spec.at.ToIsoString().substr(0, 16));
-    Brask::LogPrintf("Script: adding alarm '%s', next event %s.", spec.name.c_str(),
+        return Outcome::Fail(Quoted(wanted.name) + " would have no event left after " +
+                             wanted.at.ToIsoString().substr(0, 16));
+    Brask::LogPrintf("Script: adding alarm '%s', next event %s.", wanted.name.c_str(),
                      c.GetPostOffset().ToIsoString().c_str());
     doc.Add(std::move(alarm)); // refreshes the views and rearms the timer
     doc.SetModifiedFlag();

@@ -108,19 +108,19 @@ bool ReadAlarmRef(std::map<std::string, std::vector<std::string>>& options, Alar
 }
 
 // --beep takes its frequency and length only when both follow it as numbers.
-std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmEdits::NewAlarm& spec) {
+std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmEdits::NewAlarm& wanted) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--beep") {
             rest.push_back(args[i]);
             continue;
         }
-        spec.sound = AlarmEdits::NewAlarm::Sound::Beep;
+        wanted.sound = AlarmEdits::NewAlarm::Sound::Beep;
         long long hz = 0;
         long long ms = 0;
         if (i + 2 < args.size() && ParseInt(args[i + 1], hz) && ParseInt(args[i + 2], ms)) {
-            spec.beepHz = static_cast<std::uint32_t>(hz < 0 ? 0 : hz);
-            spec.beepMs = static_cast<std::uint32_t>(ms < 0 ? 0 : ms);
+            wanted.beepHz = static_cast<std::uint32_t>(hz < 0 ? 0 : hz);
+            wanted.beepMs = static_cast<std::uint32_t>(ms < 0 ? 0 : ms);
             i += 2;
         }
         rest.push_back("--beep");
@@ -129,16 +129,16 @@ std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmE
 }
 
 // What add was told, checked; false with the problem on a usage error.
-bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& spec,
+bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& wanted,
                   std::string& problem, bool& badValue) {
     using Spec = AlarmEdits::NewAlarm;
     if (!options.count("--name") || !options.count("--at")) {
         problem = "add needs --name NAME and --at \"YYYY-MM-DD HH:MM\"";
         return false;
     }
-    spec.name = options["--name"][0];
-    spec.at = COleDateTime::ParseIso(options["--at"][0]);
-    if (!spec.at.IsValid()) {
+    wanted.name = options["--name"][0];
+    wanted.at = COleDateTime::ParseIso(options["--at"][0]);
+    if (!wanted.at.IsValid()) {
         problem = "--at \"" + options["--at"][0] + "\" is no date and time (\"YYYY-MM-DD HH:MM\")";
         badValue = true;
         return false;
@@ -150,7 +150,7 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
             problem = "--every takes 1 to 10000 and minutes, hours, days, weeks, months or years";
             return false;
         }
-        spec.every = every;
+        wanted.every = every;
     }
     const int ends = static_cast<int>(options.count("--times") + options.count("--until") + options.count("--forever"));
     if (ends > 1) {
@@ -163,32 +163,32 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
             problem = "--times takes 1 to 32000";
             return false;
         }
-        spec.duration = Spec::Duration::Times;
-        spec.times = static_cast<std::int32_t>(n);
+        wanted.duration = Spec::Duration::Times;
+        wanted.times = static_cast<std::int32_t>(n);
     } else if (options.count("--until")) {
-        spec.until = COleDateTime::ParseIso(options["--until"][0]);
-        if (!spec.until.IsValid()) {
+        wanted.until = COleDateTime::ParseIso(options["--until"][0]);
+        if (!wanted.until.IsValid()) {
             problem = "--until \"" + options["--until"][0] + "\" is no date (\"YYYY-MM-DD\")";
             badValue = true;
             return false;
         }
-        spec.duration = Spec::Duration::Until;
+        wanted.duration = Spec::Duration::Until;
     } else if (options.count("--forever")) {
-        spec.duration = Spec::Duration::Forever;
+        wanted.duration = Spec::Duration::Forever;
     }
-    if (options.count("--message")) spec.message = options["--message"][0];
+    if (options.count("--message")) wanted.message = options["--message"][0];
     const int sounds = static_cast<int>(options.count("--beep") + options.count("--sound") + options.count("--silent"));
     if (sounds > 1) {
         problem = "give one of --beep, --sound and --silent";
         return false;
     }
     if (options.count("--sound")) {
-        spec.sound = Spec::Sound::File;
-        spec.soundFile = options["--sound"][0];
+        wanted.sound = Spec::Sound::File;
+        wanted.soundFile = options["--sound"][0];
     } else if (options.count("--silent")) {
-        spec.sound = Spec::Sound::Silent;
+        wanted.sound = Spec::Sound::Silent;
     }
-    if (options.count("--from-template")) spec.fromTemplate = options["--from-template"][0];
+    if (options.count("--from-template")) wanted.fromTemplate = options["--from-template"][0];
     return true;
 }
 
@@ -205,7 +205,7 @@ bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string&
     const std::vector<std::string> args(commandLine.begin() + 1, commandLine.end());
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> files;
-    AlarmEdits::NewAlarm spec;
+    AlarmEdits::NewAlarm wanted;
     Run run;
     if (command == kInsertAlarms) {
         if (args.size() != 2) {
@@ -223,12 +223,12 @@ bool Parse(const std::vector<std::string>& commandLine, Edit& edit, std::string&
         const std::map<std::string, int> arity = {
             {"--name", 1}, {"--at", 1},      {"--every", 2}, {"--times", 1},  {"--until", 1},         {"--forever", 0},
             {"--message", 1}, {"--beep", 0}, {"--sound", 1}, {"--silent", 0}, {"--from-template", 1}};
-        if (!ParseOptions(ExpandBeep(args, spec), arity, options, files, problem)) return false;
-        if (!ReadNewAlarm(options, spec, problem, wrongValue)) {
+        if (!ParseOptions(ExpandBeep(args, wanted), arity, options, files, problem)) return false;
+        if (!ReadNewAlarm(options, wanted, problem, wrongValue)) {
             if (badValue) *badValue = wrongValue;
             return false;
         }
-        run = [spec](CAlarmDoc& doc) { return AlarmEdits::Add(doc, spec); };
+        run = [wanted](CAlarmDoc& doc) { return AlarmEdits::Add(doc, wanted); };
     } else {
         std::map<std::string, int> arity = {{"--alarm", 1}, {"--index", 1}};
         if (command == "snooze") arity["--for"] = 2;

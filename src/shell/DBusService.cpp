@@ -23,21 +23,21 @@ COleDateTime FromUnixTime(qlonglong seconds) {
 }
 
 // AddAlarm's dictionary as belvane-cli add's options; the problem when a value is wrong.
-std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAlarm& spec) {
+std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAlarm& wanted) {
     using Spec = AlarmEdits::NewAlarm;
     static const QStringList known = {"name", "at", "every", "unit", "times", "until", "forever",
                                       "message", "sound", "template"};
     for (auto it = p.begin(); it != p.end(); ++it)
         if (!known.contains(it.key())) return "unknown key \"" + it.key().toStdString() + "\"";
-    spec.name = p.value("name").toString().toStdString();
-    if (spec.name.empty()) return std::string("\"name\" is required");
+    wanted.name = p.value("name").toString().toStdString();
+    if (wanted.name.empty()) return std::string("\"name\" is required");
     const QVariant at = p.value("at");
-    spec.at.SetStatus(COleDateTime::invalid); // any other type names no time
+    wanted.at.SetStatus(COleDateTime::invalid); // any other type names no time
     if (at.typeId() == QMetaType::QString)
-        spec.at = COleDateTime::ParseIso(at.toString().toStdString());
+        wanted.at = COleDateTime::ParseIso(at.toString().toStdString());
     else if (at.typeId() == QMetaType::LongLong || at.typeId() == QMetaType::Int)
-        spec.at = FromUnixTime(at.toLongLong());
-    if (!spec.at.IsValid()) return std::string("\"at\" takes \"YYYY-MM-DD HH:MM\" or seconds since 1970");
+        wanted.at = FromUnixTime(at.toLongLong());
+    if (!wanted.at.IsValid()) return std::string("\"at\" takes \"YYYY-MM-DD HH:MM\" or seconds since 1970");
     if (p.contains("every")) {
         Interval every(Interval::Days, 1);
         if (!AlarmScript::ParseInterval(p.value("every").toString().toStdString(),
@@ -45,7 +45,7 @@ std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAla
             every.magnitude < 1 || every.magnitude > 10000 || every.type == Interval::Workdays ||
             every.type == Interval::NonWorkdays)
             return std::string("\"every\" takes 1 to 10000, \"unit\" minutes, hours, days, weeks, months or years");
-        spec.every = every;
+        wanted.every = every;
     }
     if (int(p.contains("times")) + int(p.contains("until")) + int(p.contains("forever")) > 1)
         return std::string("give one of \"times\", \"until\" and \"forever\"");
@@ -53,28 +53,28 @@ std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAla
         bool ok = false;
         const int n = p.value("times").toInt(&ok);
         if (!ok || n < 1 || n > 32000) return std::string("\"times\" takes 1 to 32000");
-        spec.duration = Spec::Duration::Times;
-        spec.times = n;
+        wanted.duration = Spec::Duration::Times;
+        wanted.times = n;
     } else if (p.contains("until")) {
-        spec.until = COleDateTime::ParseIso(p.value("until").toString().toStdString());
-        if (!spec.until.IsValid()) return std::string("\"until\" takes \"YYYY-MM-DD\"");
-        spec.duration = Spec::Duration::Until;
+        wanted.until = COleDateTime::ParseIso(p.value("until").toString().toStdString());
+        if (!wanted.until.IsValid()) return std::string("\"until\" takes \"YYYY-MM-DD\"");
+        wanted.duration = Spec::Duration::Until;
     } else if (p.value("forever").toBool()) {
-        spec.duration = Spec::Duration::Forever;
+        wanted.duration = Spec::Duration::Forever;
     }
-    if (p.contains("message")) spec.message = p.value("message").toString().toStdString();
+    if (p.contains("message")) wanted.message = p.value("message").toString().toStdString();
     if (p.contains("sound")) {
         const QString sound = p.value("sound").toString();
         if (sound == "beep") {
-            spec.sound = Spec::Sound::Beep;
+            wanted.sound = Spec::Sound::Beep;
         } else if (sound == "silent") {
-            spec.sound = Spec::Sound::Silent;
+            wanted.sound = Spec::Sound::Silent;
         } else {
-            spec.sound = Spec::Sound::File;
-            spec.soundFile = sound.toStdString();
+            wanted.sound = Spec::Sound::File;
+            wanted.soundFile = sound.toStdString();
         }
     }
-    if (p.contains("template")) spec.fromTemplate = p.value("template").toString().toStdString();
+    if (p.contains("template")) wanted.fromTemplate = p.value("template").toString().toStdString();
     return std::nullopt;
 }
 
@@ -178,13 +178,13 @@ QString DBusService::NextEvent(qlonglong& unix_time) {
 }
 
 QString DBusService::AddAlarm(const QVariantMap& properties) {
-    AlarmEdits::NewAlarm spec;
-    if (const std::optional<std::string> problem = ReadNewAlarm(properties, spec)) {
+    AlarmEdits::NewAlarm wanted;
+    if (const std::optional<std::string> problem = ReadNewAlarm(properties, wanted)) {
         Fail(kInvalidArgs, *problem);
         return {};
     }
-    Run([spec](CAlarmDoc& doc) { return AlarmEdits::Add(doc, spec); });
-    return QString::fromStdString(spec.name);
+    Run([wanted](CAlarmDoc& doc) { return AlarmEdits::Add(doc, wanted); });
+    return QString::fromStdString(wanted.name);
 }
 
 void DBusService::Snooze(const QString& name, uint minutes) {
