@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -155,12 +156,22 @@ bool CAlarmPropSheet::SelectPage(SheetPage page) {
 }
 
 void CAlarmPropSheet::OnNavigation(int row) {
-    if (row < 0 || row == m_stack->currentIndex()) return;
+    // A page's message box runs its own event loop: a selection queued by the same click
+    // arrives inside it and must not ask the page again.
+    if (m_leaving || row < 0 || row == m_stack->currentIndex()) return;
     AlarmPropPage* current = CurrentPage();
-    if (current && !current->Leave(m_props)) {
-        // The page showed why and holds the focus in the field at fault: the navigation stays with it.
-        const QSignalBlocker block(m_navigation);
-        m_navigation->setCurrentRow(m_stack->currentIndex());
+    m_leaving = true;
+    const bool left = !current || current->Leave(m_props);
+    m_leaving = false;
+    if (!left) {
+        // The page showed why and holds the focus in the field at fault: the navigation stays with
+        // it, also once the click that is still going on has selected its entry.
+        const auto stay = [this] {
+            const QSignalBlocker block(m_navigation);
+            m_navigation->setCurrentRow(m_stack->currentIndex());
+        };
+        stay();
+        QTimer::singleShot(0, this, stay);
         return;
     }
     ShowPage(row);

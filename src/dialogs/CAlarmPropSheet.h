@@ -59,6 +59,7 @@ private:
     AlarmProperties m_props;
     PropSheetServices m_services;
     std::vector<AlarmPropPage*> m_pages; // owned by the stack, in navigation order
+    bool m_leaving = false; // a page is being asked to be left
     QListWidget* m_navigation = nullptr;
     QStackedWidget* m_stack = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

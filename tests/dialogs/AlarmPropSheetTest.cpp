@@ -303,6 +303,20 @@ TEST_F(AlarmPropSheetTest, AnEntrySelectedAsAScreenReaderDoesShowsItsPage) {
     EXPECT_EQ(repeat->calls, (std::vector<std::string>{"Load", "Activated"}));
 }
 
+// A message box runs an event loop of its own while it is up: the click's queued
+// selection must not ask the page to be left a second time.
+TEST_F(AlarmPropSheetTest, APageThatRefusesAClickOnAnotherEntryShowsItsMessageOnce) {
+    Open();
+    TypeInto(CountOf("snoozeEdit"), QStringLiteral("0"));
+    prompter.onShow = [](const UserMessage&) { QCoreApplication::processEvents(); };
+    auto* list = Find<QListWidget>("pageList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(CurrentPage(), SheetPage::General);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
 TEST_F(AlarmPropSheetTest, RefusesSnoozeZeroWithTheRangeMessageAndTheFocusInTheField) {
     CAlarm before;
     MakeBefore(before);
