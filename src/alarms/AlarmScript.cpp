@@ -131,7 +131,7 @@ std::vector<std::string> ExpandBeep(const std::vector<std::string>& args, AlarmE
 // What add was told, checked; false with the problem on a usage error.
 bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, AlarmEdits::NewAlarm& wanted,
                   std::string& problem, bool& badValue) {
-    using Spec = AlarmEdits::NewAlarm;
+    using Wanted = AlarmEdits::NewAlarm;
     if (!options.count("--name") || !options.count("--at")) {
         problem = "add needs --name NAME and --at \"YYYY-MM-DD HH:MM\"";
         return false;
@@ -163,7 +163,7 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
             problem = "--times takes 1 to 32000";
             return false;
         }
-        wanted.duration = Spec::Duration::Times;
+        wanted.duration = Wanted::Duration::Times;
         wanted.times = static_cast<std::int32_t>(n);
     } else if (options.count("--until")) {
         wanted.until = COleDateTime::ParseIso(options["--until"][0]);
@@ -172,9 +172,9 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
             badValue = true;
             return false;
         }
-        wanted.duration = Spec::Duration::Until;
+        wanted.duration = Wanted::Duration::Until;
     } else if (options.count("--forever")) {
-        wanted.duration = Spec::Duration::Forever;
+        wanted.duration = Wanted::Duration::Forever;
     }
     if (options.count("--message")) wanted.message = options["--message"][0];
     const int sounds = static_cast<int>(options.count("--beep") + options.count("--sound") + options.count("--silent"));
@@ -183,10 +183,10 @@ bool ReadNewAlarm(std::map<std::string, std::vector<std::string>>& options, Alar
         return false;
     }
     if (options.count("--sound")) {
-        wanted.sound = Spec::Sound::File;
+        wanted.sound = Wanted::Sound::File;
         wanted.soundFile = options["--sound"][0];
     } else if (options.count("--silent")) {
-        wanted.sound = Spec::Sound::Silent;
+        wanted.sound = Wanted::Sound::Silent;
     }
     if (options.count("--from-template")) wanted.fromTemplate = options["--from-template"][0];
     return true;

@@ -24,7 +24,7 @@ COleDateTime FromUnixTime(qlonglong seconds) {
 
 // AddAlarm's dictionary as belvane-cli add's options; the problem when a value is wrong.
 std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAlarm& wanted) {
-    using Spec = AlarmEdits::NewAlarm;
+    using Wanted = AlarmEdits::NewAlarm;
     static const QStringList known = {"name", "at", "every", "unit", "times", "until", "forever",
                                       "message", "sound", "template"};
     for (auto it = p.begin(); it != p.end(); ++it)
@@ -53,24 +53,24 @@ std::optional<std::string> ReadNewAlarm(const QVariantMap& p, AlarmEdits::NewAla
         bool ok = false;
         const int n = p.value("times").toInt(&ok);
         if (!ok || n < 1 || n > 32000) return std::string("\"times\" takes 1 to 32000");
-        wanted.duration = Spec::Duration::Times;
+        wanted.duration = Wanted::Duration::Times;
         wanted.times = n;
     } else if (p.contains("until")) {
         wanted.until = COleDateTime::ParseIso(p.value("until").toString().toStdString());
         if (!wanted.until.IsValid()) return std::string("\"until\" takes \"YYYY-MM-DD\"");
-        wanted.duration = Spec::Duration::Until;
+        wanted.duration = Wanted::Duration::Until;
     } else if (p.value("forever").toBool()) {
-        wanted.duration = Spec::Duration::Forever;
+        wanted.duration = Wanted::Duration::Forever;
     }
     if (p.contains("message")) wanted.message = p.value("message").toString().toStdString();
     if (p.contains("sound")) {
         const QString sound = p.value("sound").toString();
         if (sound == "beep") {
-            wanted.sound = Spec::Sound::Beep;
+            wanted.sound = Wanted::Sound::Beep;
         } else if (sound == "silent") {
-            wanted.sound = Spec::Sound::Silent;
+            wanted.sound = Wanted::Sound::Silent;
         } else {
-            wanted.sound = Spec::Sound::File;
+            wanted.sound = Wanted::Sound::File;
             wanted.soundFile = sound.toStdString();
         }
     }

@@ -254,11 +254,11 @@ TEST_F(RunPage, TestRunsTheProgramWithoutAShell) {
 
 TEST_F(RunPage, ADroppedFileBecomesTheApplicationAndBrowseUsesTheChooser) {
     page.Load({});
-    EXPECT_TRUE(Drop(&page, {QStringLiteral("/tmp/first.sh"), QStringLiteral("/tmp/second.sh")}));
-    EXPECT_EQ(Application()->text(), QStringLiteral("/tmp/first.sh"));
+    EXPECT_TRUE(Drop(&page, {QStringLiteral("/opt/tools/first.sh"), QStringLiteral("/opt/tools/second.sh")}));
+    EXPECT_EQ(Application()->text(), QStringLiteral("/opt/tools/first.sh"));
     // A drop on the field itself sets the application too, instead of inserting text.
-    EXPECT_TRUE(Drop(Application(), {QStringLiteral("/tmp/third.sh")}));
-    EXPECT_EQ(Application()->text(), QStringLiteral("/tmp/third.sh"));
+    EXPECT_TRUE(Drop(Application(), {QStringLiteral("/opt/tools/third.sh")}));
+    EXPECT_EQ(Application()->text(), QStringLiteral("/opt/tools/third.sh"));
     EXPECT_TRUE(TestButton()->isEnabled());
 
     std::vector<bool> several;
