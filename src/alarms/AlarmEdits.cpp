@@ -50,7 +50,7 @@ CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Prob
     if (ref.index) {
         if (*ref.index < 1 || static_cast<std::size_t>(*ref.index) > named.size()) {
             kind = Problem::NoSuchAlarm;
-            error = "--index " + std::to_string(*ref.index) + " is out of range: " + std::to_string(named.size()) +
+            error = ref.indexWord + " " + std::to_string(*ref.index) + " is out of range: " + std::to_string(named.size()) +
                     " alarm(s) are named " + Quoted(ref.name);
             return nullptr;
         }
@@ -60,8 +60,8 @@ CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Prob
     std::ostringstream list;
     list << named.size() << " alarms are named " << Quoted(ref.name) << " (";
     for (std::size_t i = 0; i < named.size(); ++i)
-        list << (i ? ", " : "") << "--index " << i + 1 << ": next " << WhenText(*named[i]);
-    list << "); say which with --index N";
+        list << (i ? ", " : "") << ref.indexWord << " " << i + 1 << ": next " << WhenText(*named[i]);
+    list << "); " << ref.advice;
     kind = Problem::Ambiguous;
     error = list.str();
     return nullptr;

@@ -24,14 +24,17 @@ struct Outcome {
 };
 
 // Which alarm a name means: the one of that name, or the index-th (from 1)
-// when several share it. Templates are never meant.
+// when several share it. Templates are never meant. The caller's words for the
+// index and for choosing one go into the messages, as the caller spells them.
 struct AlarmRef {
     std::string name;
     std::optional<int> index;
+    std::string indexWord = "--index";
+    std::string advice = "say which with --index N";
 };
 
 // The alarm the reference means; nothing, with the reason (no such alarm, or
-// the list of alarms that share the name and the advice to add --index N).
+// the list of alarms that share the name and the reference's advice).
 CAlarm* Find(const CAlarmDoc& doc, const AlarmRef& ref, std::string& error, Problem* problem = nullptr);
 
 struct NewAlarm {

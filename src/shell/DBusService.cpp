@@ -9,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kNoSuchAlarm = "org.kestrune.Belvane1.Error.NoSuchAlarm";
@@ -187,18 +189,28 @@ QString DBusService::AddAlarm(const QVariantMap& properties) {
     return QString::fromStdString(wanted.name);
 }
 
-void DBusService::Snooze(const QString& name, uint minutes) {
+AlarmEdits::AlarmRef DBusService::Ref(const QString& name, uint index) {
+    AlarmEdits::AlarmRef ref{name.toStdString(), {}};
+    if (index > 0) ref.index = static_cast<int>(std::min<uint>(index, 1000000));
+    ref.indexWord = "index";
+    ref.advice = "say which with SnoozeNth, SkipNth or RemoveNth and its index";
+    return ref;
+}
+
+void DBusService::Snooze(const QString& name, uint minutes) { SnoozeNth(name, 0, minutes); }
+void DBusService::Skip(const QString& name) { SkipNth(name, 0); }
+void DBusService::Remove(const QString& name) { RemoveNth(name, 0); }
+
+void DBusService::SnoozeNth(const QString& name, uint index, uint minutes) {
     if (minutes < 1 || minutes > 100000) return Fail(kInvalidArgs, "a snooze lasts 1 to 100000 minutes");
     const Interval length(Interval::Minutes, static_cast<std::int32_t>(minutes));
-    Run([ref = AlarmEdits::AlarmRef{name.toStdString(), {}}, length](CAlarmDoc& doc) {
-        return AlarmEdits::Snooze(doc, ref, length);
-    });
+    Run([ref = Ref(name, index), length](CAlarmDoc& doc) { return AlarmEdits::Snooze(doc, ref, length); });
 }
 
-void DBusService::Skip(const QString& name) {
-    Run([ref = AlarmEdits::AlarmRef{name.toStdString(), {}}](CAlarmDoc& doc) { return AlarmEdits::Skip(doc, ref); });
+void DBusService::SkipNth(const QString& name, uint index) {
+    Run([ref = Ref(name, index)](CAlarmDoc& doc) { return AlarmEdits::Skip(doc, ref); });
 }
 
-void DBusService::Remove(const QString& name) {
-    Run([ref = AlarmEdits::AlarmRef{name.toStdString(), {}}](CAlarmDoc& doc) { return AlarmEdits::Remove(doc, ref); });
+void DBusService::RemoveNth(const QString& name, uint index) {
+    Run([ref = Ref(name, index)](CAlarmDoc& doc) { return AlarmEdits::Remove(doc, ref); });
 }

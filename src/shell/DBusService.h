@@ -59,6 +59,10 @@ public:
     void Snooze(const QString& name, uint minutes);
     void Skip(const QString& name);
     void Remove(const QString& name);
+    // The same for one of several alarms that share a name: the index-th (from 1).
+    void SnoozeNth(const QString& name, uint index, uint minutes);
+    void SkipNth(const QString& name, uint index);
+    void RemoveNth(const QString& name, uint index);
 
 signals:
     void EventFired(const QString& name, qlonglong due, qlonglong shown);
@@ -68,6 +72,8 @@ private:
     void Run(const AlarmScript::Run& edit);
     void Fail(const char* errorName, const std::string& message);
     bool RefusedWhileBusy();
+    // The alarm a caller names; index 0 means the only one of that name.
+    static AlarmEdits::AlarmRef Ref(const QString& name, uint index);
 
     CAlarmDoc& m_doc;
     Program m_program;

@@ -47,6 +47,20 @@ call Skip Walk >/dev/null || fail "Skip failed"
 call Remove Stretch >/dev/null || fail "Remove failed"
 grep -qF "<name><![CDATA[Stretch]]></name>" "$work/tea.alarm" && fail "the removed alarm is still in the file"
 
+# Two alarms of one name: the plain call is refused with the choices, the Nth calls pick one.
+for at in "2031-03-01 08:00" "2031-04-01 08:00"; do
+  call AddAlarm "{'name': <'Twin'>, 'at': <'$at'>}" >/dev/null || fail "AddAlarm Twin at $at failed"
+done
+err=$(call Skip Twin 2>&1) && fail "Skip of one of two alarms named Twin succeeded"
+grep -q "Error.Ambiguous" <<<"$err" && grep -qF "index 2: next 2031-04-01 08:00" <<<"$err" && grep -qF "SkipNth" <<<"$err" ||
+  fail "ambiguous name: $err"
+err=$(call RemoveNth Twin 3 2>&1) && fail "RemoveNth with an index out of range succeeded"
+grep -q "Error.NoSuchAlarm" <<<"$err" || fail "index out of range: $err"
+call RemoveNth Twin 1 >/dev/null || fail "RemoveNth failed"
+call SnoozeNth Twin 1 15 >/dev/null || fail "SnoozeNth failed"
+call Remove Twin >/dev/null || fail "Remove of the last Twin failed"
+grep -qF "<name><![CDATA[Twin]]></name>" "$work/tea.alarm" && fail "a removed Twin is still in the file"
+
 err=$(call Skip Nobody 2>&1) && fail "Skip of an unknown alarm succeeded"
 grep -q "org.kestrune.Belvane1.Error.NoSuchAlarm" <<<"$err" || fail "unknown alarm: $err"
 err=$(call AddAlarm "{'name': <'Late'>, 'at': <'tomorrow'>}" 2>&1) && fail "AddAlarm with a bad date succeeded"
