@@ -131,8 +131,7 @@ Outcome Add(CAlarmDoc& doc, const NewAlarm& wanted) {
                              wanted.at.ToIsoString().substr(0, 16));
     Brask::LogPrintf("Script: adding alarm '%s', next event %s.", wanted.name.c_str(),
                      c.GetPostOffset().ToIsoString().c_str());
-    doc.Add(std::move(alarm)); // refreshes the views and rearms the timer
-    doc.SetModifiedFlag();
+    doc.Add(std::move(alarm)); // refreshes the views, rearms the timer and saves
     return {};
 }
 
@@ -157,12 +156,10 @@ Outcome AddScheduled(CAlarmDoc& doc, const std::vector<ScheduledAlarm>& alarms) 
             return Outcome::Fail("\"" + imported.name + "\" has no event left");
         made.push_back(std::move(alarm));
     }
-    for (auto& alarm : made) {
+    for (const auto& alarm : made)
         Brask::LogPrintf("Script: importing alarm '%s', next event %s.", alarm->name.c_str(),
                          alarm->chronos.GetPostOffset().ToIsoString().c_str());
-        doc.Add(std::move(alarm));
-    }
-    if (!made.empty()) doc.SetModifiedFlag();
+    doc.Add(std::move(made)); // one save for all of them
     return {};
 }
 

@@ -122,9 +122,18 @@ void CAlarmDoc::Traced(const char* what, const CAlarm& alarm) const {
 // ---- Collection ----------------------------------------------------------
 
 void CAlarmDoc::Add(std::unique_ptr<CAlarm> alarm) {
-    CAlarm* added = alarm.get();
-    m_alarms.push_back(std::move(alarm));
-    m_ui.UpdateAllViews(*this, Hint::kAdded, added);
+    std::vector<std::unique_ptr<CAlarm>> one;
+    one.push_back(std::move(alarm));
+    Add(std::move(one));
+}
+
+void CAlarmDoc::Add(std::vector<std::unique_ptr<CAlarm>> alarms) {
+    if (alarms.empty()) return;
+    for (auto& alarm : alarms) {
+        CAlarm* added = alarm.get();
+        m_alarms.push_back(std::move(alarm));
+        m_ui.UpdateAllViews(*this, Hint::kAdded, added);
+    }
     m_modified = true;
     Brask::LogPrintf("CAlarmDoc::Add: RestartDelayer()");
     RestartDelayer();

@@ -48,6 +48,8 @@ public:
     CAlarm& GetAlarm(std::size_t index) const { return *m_alarms.at(index); }
     const AlarmList& GetAlarms() const { return m_alarms; }
     void Add(std::unique_ptr<CAlarm> alarm);
+    // Several at once: the timer is rearmed and the file saved once for all of them.
+    void Add(std::vector<std::unique_ptr<CAlarm>> alarms);
     // Deletes the alarm and sets the caller's pointer to null.
     void DeleteAlarm(CAlarm*& alarm);
     // Alarms read elsewhere (the caller emptied the document first); nothing is marked or restarted.

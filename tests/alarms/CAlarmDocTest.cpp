@@ -1,4 +1,5 @@
 #include "CAlarmDoc.h"
+#include "AlarmEdits.h"
 #include "AlarmFile.h"
 #include "AlarmTestSupport.h"
 #include "DTDuration.h"
@@ -722,6 +723,35 @@ TEST_F(Document, SessionEndSnoozesOpenWindowsAndSaves) {
     c.DoEvent(windows, [] {});
     EXPECT_FALSE(doc.QueryEndSession());
     EXPECT_EQ(prompter.shown.back().stringId, 1501);
+}
+
+// A script's edit is written once, however many alarms it adds: each write is
+// a whole file, flushed to disk and read back.
+TEST_F(Document, AScriptsEditIsSavedOnce) {
+    int writes = 0;
+    doc.SetWriter([&](const AlarmList& alarms, const std::string& path) {
+        ++writes;
+        return CAlarmDoc::WriteAlarmFile(alarms, path);
+    });
+    AlarmEdits::NewAlarm tea;
+    tea.name = "tea";
+    tea.at = DT("2024-05-06 16:00");
+    ASSERT_TRUE(AlarmEdits::Add(doc, tea).ok);
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(doc.IsModified());
+
+    std::vector<AlarmEdits::ScheduledAlarm> imported(3);
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        imported[i].name = "meeting " + std::to_string(i);
+        imported[i].schedule.BeginChange();
+        imported[i].schedule.SetBase(DT("2024-05-07 10:00"));
+        imported[i].schedule.SetInstances(1);
+        imported[i].schedule.EndChange();
+    }
+    ASSERT_TRUE(AlarmEdits::AddScheduled(doc, imported).ok);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(doc.GetAlarms().size(), 4u);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace
