@@ -9,6 +9,7 @@
 // again before a byte is read).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Platform {
@@ -34,6 +35,21 @@ enum class ReadResult {
 // file" (a FIFO, a device, a folder); empty for a regular file. Only looks,
 // never opens, so it never blocks.
 std::string RegularFileProblem(const std::string& path);
+
+// What tells one version of a file from another without reading it: a file
+// put in its place has another inode, and a write changes its size or its
+// times. Two writes within one tick of the file system's clock that keep the
+// size may share a stamp, so a stamp that differs says "changed" for sure, and
+// an equal one only "very likely the same".
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1; // -1: no file, or it cannot be looked at
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 
 // Makes the file if it is missing and gives it mode 0600 (for files that
 // hold what others must not read, such as the support log). Never follows a link.

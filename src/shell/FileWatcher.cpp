@@ -2,9 +2,11 @@
 
 #include "MyLog.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <array>
 
 FileWatcher::FileWatcher(QObject* parent) : QObject(parent) {
     m_settle.setSingleShot(true);
@@ -30,27 +32,40 @@ void FileWatcher::Watch(const std::string& path) {
 }
 
 void FileWatcher::Remember() {
+    m_knownStamp = m_path.isEmpty() ? Platform::FileStamp() : Platform::StampOf(m_path.toStdString());
     m_known = m_path.isEmpty() ? QByteArray() : ContentHash();
 }
 
+// Not a cryptographic hash: it tells versions of one file apart, and runs on
+// every save and every request of a script, over files of megabytes.
 QByteArray FileWatcher::ContentHash() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return hash.result();
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {};
+    const std::array<std::size_t, 2> hash{qHash(content, 0x5bd1e995u), qHash(content, 0x27d4eb2fu)};
+    return QByteArray(reinterpret_cast<const char*>(hash.data()), sizeof hash) + QByteArray::number(content.size());
+}
+
+bool FileWatcher::Differs() const {
+    const Platform::FileStamp stamp = Platform::StampOf(m_path.toStdString());
+    if (stamp == m_knownStamp && stamp.size >= 0) return false;
+    const QByteArray now = ContentHash();
+    if (now.isEmpty()) return false; // in the middle of being replaced: looked at again once it settles
+    if (now != m_known) return true;
+    m_knownStamp = stamp; // touched, not changed
+    return false;
 }
 
 bool FileWatcher::HasUnseenChange() const {
-    if (m_path.isEmpty()) return false;
-    const QByteArray now = ContentHash();
-    return !now.isEmpty() && now != m_known;
+    return !m_path.isEmpty() && Differs();
 }
 
 void FileWatcher::Check() {
     if (m_path.isEmpty()) return;
     // A file replaced by another is no longer watched under its name.
     if (QFileInfo::exists(m_path) && !m_watcher.files().contains(m_path)) m_watcher.addPath(m_path);
+    // The folder or the file was written to: read it, whatever its stamp says.
     const QByteArray now = ContentHash();
     if (now.isEmpty() || now == m_known) return;
     Brask::LogPrintf("FileWatcher: %s was changed by another program.", m_path.toStdString().c_str());

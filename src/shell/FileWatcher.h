@@ -5,6 +5,8 @@
 // new file in the old one's place; a burst of changes settles into one
 // notice; the program's own writes are remembered and never reported.
 
+#include "FileAccess.h"
+
 #include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -38,9 +40,13 @@ private:
     void Check();
     // The file's content as a hash; empty when it cannot be read (it may be in the middle of being replaced).
     QByteArray ContentHash() const;
+    // Whether the file holds something else than what is known; the stamp
+    // spares reading it when nothing touched it since.
+    bool Differs() const;
 
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     QString m_path;
     QByteArray m_known;
+    mutable Platform::FileStamp m_knownStamp; // of the file whose content is m_known
 };

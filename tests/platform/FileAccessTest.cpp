@@ -42,6 +42,22 @@ TEST(FileAccess, ReadsAWholeFileOrSaysWhyNot) {
     EXPECT_EQ(text.size(), Platform::kMaxWholeFileBytes);
 }
 
+// A stamp tells versions of a file apart without reading it.
+TEST(FileAccess, AFileStampChangesWithTheFile) {
+    TestSupport::TempDir dir("belvane-files");
+    const fs::path file = dir.path() / "tea.alarm";
+    TestSupport::WriteFile(file, "first");
+    const Platform::FileStamp first = Platform::StampOf(file.string());
+    EXPECT_EQ(first.size, 5);
+    EXPECT_EQ(Platform::StampOf(file.string()), first);
+
+    TestSupport::WriteFile(dir.path() / "new", "other");
+    fs::rename(dir.path() / "new", file); // another file in its place, of the same size
+    EXPECT_NE(Platform::StampOf(file.string()), first);
+
+    EXPECT_EQ(Platform::StampOf((dir.path() / "none").string()).size, -1);
+}
+
 // A FIFO named like an alarm file would hold open() until a writer comes:
 // refused at once, by the look before opening and by the read itself.
 TEST(FileAccess, AFifoIsRefusedWithoutBlocking) {
