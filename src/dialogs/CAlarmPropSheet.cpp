@@ -27,6 +27,18 @@ constexpr int kNavigationIcon = 16;
 // The page area in dialog units, so that it grows with the dialog's font.
 constexpr QSize kPageArea{324, 201};
 
+// The page area is at least that size and at least what the largest page needs to show every text
+// whole. A fixed minimum size would instead let the window be made smaller than a page (a new
+// window is first sized to at most two thirds of the screen), and cut the page's texts.
+class PageStack final : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize minimumSizeHint() const override {
+        return QStackedWidget::minimumSizeHint().expandedTo(Orrin::UnitsOf(font()).ToPixels(kPageArea));
+    }
+    QSize sizeHint() const override { return QStackedWidget::sizeHint().expandedTo(minimumSizeHint()); }
+};
+
 } // namespace
 
 CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheetServices services,
@@ -46,9 +58,8 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
     m_navigation->setIconSize(QSize(kNavigationIcon, kNavigationIcon));
     m_navigation->setWordWrap(true);
     m_navigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_stack = new QStackedWidget(this);
+    m_stack = new PageStack(this);
     m_stack->setObjectName(QStringLiteral("pageStack"));
-    m_stack->setMinimumSize(Orrin::UnitsOf(font()).ToPixels(kPageArea));
 
     std::vector<std::unique_ptr<AlarmPropPage>> pages =
         makePages ? makePages(*this) : MakeAlarmPropPages(*this);
