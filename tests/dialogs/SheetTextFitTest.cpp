@@ -146,6 +146,7 @@ struct Case {
     const char* name;
     int pointSize; // 0: the application's default font
     QLocale locale;
+    bool whileOpen = false; // the font changes while the sheet is open (the desktop's font was changed)
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -156,11 +157,7 @@ class SheetTextFitTest : public EngineTest, public ::testing::WithParamInterface
 protected:
     SheetTextFitTest() : m_font(QApplication::font()), m_locale(QLocale()) {
         SetNow("2026-03-02 09:10:00");
-        if (GetParam().pointSize > 0) {
-            QFont larger = m_font;
-            larger.setPointSize(GetParam().pointSize);
-            QApplication::setFont(larger);
-        }
+        if (!GetParam().whileOpen) SetFont();
         QLocale::setDefault(GetParam().locale);
         alarm.name = "Tea";
         services.prompter = &prompter;
@@ -173,6 +170,13 @@ protected:
     ~SheetTextFitTest() override {
         QLocale::setDefault(m_locale);
         QApplication::setFont(m_font);
+    }
+
+    void SetFont() const {
+        if (GetParam().pointSize == 0) return;
+        QFont larger = m_font;
+        larger.setPointSize(GetParam().pointSize);
+        QApplication::setFont(larger);
     }
 
     Journal journal;
@@ -191,6 +195,10 @@ TEST_P(SheetTextFitTest, EveryPageShowsEveryTextWhole) {
     CAlarmPropSheet sheet(alarm, AlarmProperties::FromAlarm(alarm), services);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    if (GetParam().whileOpen) {
+        SetFont();
+        QCoreApplication::processEvents();
+    }
     auto* list = sheet.findChild<QListWidget*>(QStringLiteral("pageList"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 8);
@@ -214,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FourteenPoint", 14, QLocale(QLocale::English, QLocale::UnitedStates)},
                       Case{"GermanDefaultFont", 0, QLocale(QLocale::German, QLocale::Germany)},
                       Case{"GermanTwelvePoint", 12, QLocale(QLocale::German, QLocale::Germany)},
-                      Case{"FrenchFourteenPoint", 14, QLocale(QLocale::French, QLocale::France)}),
+                      Case{"FrenchFourteenPoint", 14, QLocale(QLocale::French, QLocale::France)},
+                      Case{"FourteenPointWhileOpen", 14, QLocale(QLocale::English, QLocale::UnitedStates),
+                           true}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace
