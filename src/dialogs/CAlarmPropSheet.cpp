@@ -65,24 +65,17 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
         makePages ? makePages(*this) : MakeAlarmPropPages(*this);
     std::stable_sort(pages.begin(), pages.end(),
                      [](const auto& a, const auto& b) { return a->Page() < b->Page(); });
-    // Measured with the font and frame the style gives the list.
-    m_navigation->ensurePolished();
-    int textWidth = 0;
-    const QFontMetrics metrics(m_navigation->font());
     for (std::unique_ptr<AlarmPropPage>& page : pages) {
         page->Load(m_props);
         auto* item = new QListWidgetItem(page->Icon(), page->Title(), m_navigation);
         item->setData(Qt::AccessibleTextRole, page->Title());
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(page->Title()));
         m_stack->addWidget(page.get());
         m_pages.push_back(page.release());
     }
-    const int frame = 2 * m_navigation->frameWidth();
-    const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
-    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
-    // One line of text under each icon (the names fit the width), so eight pages need no scrolling.
-    m_navigation->setGridSize(QSize(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14));
+    FitNavigation();
+    // A new desktop font while the sheet is open: the names are measured again.
+    m_navigation->installEventFilter(this);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -117,6 +110,27 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
 }
 
 CAlarmPropSheet::~CAlarmPropSheet() = default;
+
+void CAlarmPropSheet::FitNavigation() {
+    // Measured with the font and frame the style gives the list.
+    m_navigation->ensurePolished();
+    const QFontMetrics metrics(m_navigation->font());
+    int textWidth = 0;
+    for (int row = 0; row < m_navigation->count(); ++row)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(m_navigation->item(row)->text()));
+    const int frame = 2 * m_navigation->frameWidth();
+    const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
+    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
+    // One line of text under each icon (the names fit the width), so eight pages need no scrolling.
+    m_navigation->setGridSize(QSize(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14));
+}
+
+bool CAlarmPropSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_navigation &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        FitNavigation();
+    return QDialog::eventFilter(watched, event);
+}
 
 bool CAlarmPropSheet::Edit(CAlarm& alarm, const PropSheetServices& services, QWidget* parent) {
     CAlarmPropSheet sheet(alarm, AlarmProperties::FromAlarm(alarm), services, parent);

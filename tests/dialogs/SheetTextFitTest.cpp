@@ -142,6 +142,19 @@ std::vector<std::string> CutTexts(const QWidget& page, const QWidget& sheet) {
     return cut;
 }
 
+// The names in the navigation that their entries do not show whole, or that lie beyond the list.
+std::vector<std::string> CutNames(const QListWidget& list) {
+    std::vector<std::string> cut;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem* item = list.item(row);
+        const QRect rect = list.visualItemRect(item);
+        if (rect.width() < list.fontMetrics().horizontalAdvance(item->text()) ||
+            !list.viewport()->rect().contains(rect))
+            cut.push_back(item->text().toStdString());
+    }
+    return cut;
+}
+
 struct Case {
     const char* name;
     int pointSize; // 0: the application's default font
@@ -197,7 +210,9 @@ TEST_P(SheetTextFitTest, EveryPageShowsEveryTextWhole) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     if (GetParam().whileOpen) {
         SetFont();
-        QCoreApplication::processEvents();
+        // The change goes round in posted events: the fonts, the layouts, then the window's size.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
     }
     auto* list = sheet.findChild<QListWidget*>(QStringLiteral("pageList"));
     ASSERT_NE(list, nullptr);
@@ -205,6 +220,8 @@ TEST_P(SheetTextFitTest, EveryPageShowsEveryTextWhole) {
     for (const char* size : {"opened", "smallest"}) {
         SCOPED_TRACE(size);
         if (size == std::string("smallest")) sheet.resize(sheet.minimumSize());
+        const std::vector<std::string> names = CutNames(*list);
+        EXPECT_TRUE(names.empty()) << ::testing::PrintToString(names);
         for (int row = 0; row < list->count(); ++row) {
             ASSERT_TRUE(sheet.SelectPage(static_cast<SheetPage>(row))) << row;
             QCoreApplication::processEvents();
