@@ -159,7 +159,8 @@ struct Case {
     const char* name;
     int pointSize; // 0: the application's default font
     QLocale locale;
-    bool whileOpen = false; // the font changes while the sheet is open (the desktop's font was changed)
+    bool whileOpen = false;  // the font changes while the sheet is open (the desktop's font was changed)
+    bool soundOutput = true; // without one, the Media page says why a file cannot be chosen
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -175,6 +176,7 @@ protected:
         alarm.name = "Tea";
         services.prompter = &prompter;
         services.locale = GetParam().locale;
+        sound.audio = GetParam().soundOutput;
         services.events.sound = &sound;
         services.events.makeMedia = [this] { return std::make_unique<FakeMedia>(journal); };
         services.events.makeSpeech = [this] { return std::make_unique<FakeSpeech>(journal, true); };
@@ -235,13 +237,13 @@ TEST_P(SheetTextFitTest, EveryPageShowsEveryTextWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, SheetTextFitTest,
-    ::testing::Values(Case{"DefaultFont", 0, QLocale(QLocale::English, QLocale::UnitedStates)},
-                      Case{"FourteenPoint", 14, QLocale(QLocale::English, QLocale::UnitedStates)},
-                      Case{"GermanDefaultFont", 0, QLocale(QLocale::German, QLocale::Germany)},
-                      Case{"GermanTwelvePoint", 12, QLocale(QLocale::German, QLocale::Germany)},
-                      Case{"FrenchFourteenPoint", 14, QLocale(QLocale::French, QLocale::France)},
-                      Case{"FourteenPointWhileOpen", 14, QLocale(QLocale::English, QLocale::UnitedStates),
-                           true}),
+    ::testing::Values(
+        Case{"DefaultFont", 0, QLocale(QLocale::English, QLocale::UnitedStates)},
+        Case{"FourteenPoint", 14, QLocale(QLocale::English, QLocale::UnitedStates)},
+        Case{"GermanDefaultFont", 0, QLocale(QLocale::German, QLocale::Germany)},
+        Case{"GermanTwelvePoint", 12, QLocale(QLocale::German, QLocale::Germany)},
+        Case{"FrenchFourteenPointWithoutSound", 14, QLocale(QLocale::French, QLocale::France), false, false},
+        Case{"FourteenPointWhileOpen", 14, QLocale(QLocale::English, QLocale::UnitedStates), true}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace
