@@ -36,7 +36,8 @@ CAlarmPropMedia::CAlarmPropMedia(PropSheetContext& sheet, QWidget* parent)
     m_ui->beepDurationBox->SetRange(kMinDurationMs, kMaxDurationMs);
     FitToRange(*m_ui->frequencyBox);
     FitToRange(*m_ui->beepDurationBox);
-    m_ui->fileEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(196));
+    // About thirty characters at least; the layout gives it the page's spare width.
+    m_ui->fileEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(120));
 
     const EventServices& events = Sheet().Services().events;
     const bool output = events.sound && events.sound->HasAudioOutput();

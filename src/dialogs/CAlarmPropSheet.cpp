@@ -27,16 +27,16 @@ constexpr int kNavigationIcon = 16;
 // The page area in dialog units, so that it grows with the dialog's font.
 constexpr QSize kPageArea{324, 201};
 
-// The page area is at least that size and at least what the largest page needs to show every text
-// whole. A fixed minimum size would instead let the window be made smaller than a page (a new
-// window is first sized to at most two thirds of the screen), and cut the page's texts.
+// The page area asks for that size, and is never smaller than the largest page needs to show
+// every text whole. A fixed minimum size would let the window be made smaller than a page (a new
+// window is first sized to at most two thirds of the screen) and cut its texts; a minimum in dialog
+// units would make the sheet wider than a small screen at a large font.
 class PageStack final : public QStackedWidget {
 public:
     using QStackedWidget::QStackedWidget;
-    QSize minimumSizeHint() const override {
-        return QStackedWidget::minimumSizeHint().expandedTo(Orrin::UnitsOf(font()).ToPixels(kPageArea));
+    QSize sizeHint() const override {
+        return QStackedWidget::sizeHint().expandedTo(Orrin::UnitsOf(font()).ToPixels(kPageArea));
     }
-    QSize sizeHint() const override { return QStackedWidget::sizeHint().expandedTo(minimumSizeHint()); }
 };
 
 } // namespace
@@ -121,8 +121,11 @@ void CAlarmPropSheet::FitNavigation() {
     const int frame = 2 * m_navigation->frameWidth();
     const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
     m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
-    // One line of text under each icon (the names fit the width), so eight pages need no scrolling.
-    m_navigation->setGridSize(QSize(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14));
+    // One line of text under each icon (the names fit the width), and the sheet tall enough that
+    // every page's entry shows without scrolling.
+    const QSize grid(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14);
+    m_navigation->setGridSize(grid);
+    m_navigation->setMinimumHeight(m_navigation->count() * grid.height() + frame);
 }
 
 bool CAlarmPropSheet::eventFilter(QObject* watched, QEvent* event) {

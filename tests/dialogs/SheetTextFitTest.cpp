@@ -1,8 +1,9 @@
 // Every text on every page of the property sheet shows whole: each label,
 // check box, radio button, push button and combo item is at least as wide as
 // its text needs in its font, at the default font and at a larger one, and
-// with the long month and weekday names of other languages. The sheet opens
-// as the program opens it, at the size it picks for itself on a small screen.
+// with the long month and weekday names of other languages; and at its
+// smallest the sheet still fits a small screen. The sheet opens as the program
+// opens it, at the size it picks for itself.
 
 #include "../alarms/RecordingPrompter.h"
 #include "AlarmPropPages.h"
@@ -216,6 +217,9 @@ TEST_P(SheetTextFitTest, EveryPageShowsEveryTextWhole) {
         for (int round = 0; round < 3; ++round)
             QCoreApplication::processEvents();
     }
+    // At its smallest the sheet fits a small screen, 1024 by 768 less a window frame and a panel.
+    EXPECT_LE(sheet.minimumWidth(), 1024 - 16);
+    EXPECT_LE(sheet.minimumHeight(), 768 - 80);
     auto* list = sheet.findChild<QListWidget*>(QStringLiteral("pageList"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 8);
