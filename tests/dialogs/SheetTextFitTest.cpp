@@ -1,5 +1,5 @@
 // Every text on every page of the property sheet shows whole: each label,
-// check box, radio button, push button and combo item is at least as wide as
+// check box, radio button, push button, combo item and list cell is as wide as
 // its text needs in its font, at the default font and at a larger one, and
 // with the long month and weekday names of other languages; and at its
 // smallest the sheet still fits a small screen. The sheet opens as the program
@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -115,11 +116,29 @@ QStringList CutItems(const QComboBox* combo) {
     return cut;
 }
 
+// The cells of a list with columns whose text its column cuts (the cell keeps a margin each side).
+std::vector<std::string> CutCells(const QTreeWidget& list) {
+    std::vector<std::string> cut;
+    const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+        for (int column = 0; column < list.columnCount(); ++column) {
+            const QString text = list.topLevelItem(row)->text(column);
+            if (list.columnWidth(column) < list.fontMetrics().horizontalAdvance(text) + margin)
+                cut.push_back(list.objectName().toStdString() + ": \"" + text.toStdString() + "\"");
+        }
+    return cut;
+}
+
 // Every visible text control of the page that shows less than its whole text, and why.
 std::vector<std::string> CutTexts(const QWidget& page, const QWidget& sheet) {
     std::vector<std::string> cut;
     for (const QWidget* w : page.findChildren<QWidget*>()) {
         if (!w->isVisible() || InsideCompositeControl(w, &page)) continue;
+        if (const auto* list = qobject_cast<const QTreeWidget*>(w)) {
+            const std::vector<std::string> cells = CutCells(*list);
+            cut.insert(cut.end(), cells.begin(), cells.end());
+            continue;
+        }
         if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
             !qobject_cast<const QComboBox*>(w))
             continue;
