@@ -1,9 +1,10 @@
 // Every text on every page of the property sheet shows whole: each label,
-// check box, radio button, push button, combo item and list cell is as wide as
-// its text needs in its font, at the default font and at a larger one, and
-// with the long month and weekday names of other languages; and at its
-// smallest the sheet still fits a small screen. The sheet opens as the program
-// opens it, at the size it picks for itself.
+// check box, radio button, push button, combo item, number, date and time
+// field and list cell is as wide as its text needs in its font, at the default
+// font and at a larger one (also one chosen while the sheet is open), and with
+// the long month and weekday names of other languages; and at its smallest the
+// sheet still fits a small screen. The sheet opens as the program opens it, at
+// the size it picks for itself.
 
 #include "../alarms/RecordingPrompter.h"
 #include "AlarmPropPages.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QStringList>
@@ -60,7 +62,7 @@ bool InsideCompositeControl(const QWidget* w, const QWidget* page) {
     return w->objectName().startsWith(QLatin1String("qt_"));
 }
 
-// The rectangle of w in the sheet's coordinates, and whether every ancestor shows all of it.
+// Whether every ancestor of w, up to the sheet, shows all of it.
 bool ShownWhole(const QWidget* w, const QWidget* sheet) {
     const QRect area(w->mapTo(sheet, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -134,16 +136,27 @@ std::vector<std::string> CutTexts(const QWidget& page, const QWidget& sheet) {
     std::vector<std::string> cut;
     for (const QWidget* w : page.findChildren<QWidget*>()) {
         if (!w->isVisible() || InsideCompositeControl(w, &page)) continue;
-        if (const auto* list = qobject_cast<const QTreeWidget*>(w)) {
-            const std::vector<std::string> cells = CutCells(*list);
-            cut.insert(cut.end(), cells.begin(), cells.end());
-            continue;
-        }
-        if (!qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
+        const auto* spin = qobject_cast<const QAbstractSpinBox*>(w);
+        const auto* list = qobject_cast<const QTreeWidget*>(w);
+        if (!spin && !list && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
             !qobject_cast<const QComboBox*>(w))
             continue;
         const std::string name = w->objectName().toStdString();
         if (!ShownWhole(w, &sheet)) cut.push_back(name + ": partly outside the sheet");
+        if (spin) {
+            // A number, date or time field: its text and the field's margin of two pixels each side.
+            const QLineEdit* field = spin->findChild<QLineEdit*>();
+            const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 4;
+            if (field->width() < needed)
+                cut.push_back(name + ": \"" + field->text().toStdString() + "\" " +
+                              std::to_string(field->width()) + " wide, needs " + std::to_string(needed));
+            continue;
+        }
+        if (list) {
+            const std::vector<std::string> cells = CutCells(*list);
+            cut.insert(cut.end(), cells.begin(), cells.end());
+            continue;
+        }
         const auto* label = qobject_cast<const QLabel*>(w);
         if (label && label->wordWrap()) {
             const int needed = label->heightForWidth(w->width());
