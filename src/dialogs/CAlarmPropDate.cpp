@@ -84,19 +84,10 @@ CAlarmPropDate::CAlarmPropDate(PropSheetContext& sheet, QWidget* parent)
     m_ui->untilDate->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
     FitCountBox(m_repeatAmount);
     FitCountBox(m_times);
-    // Both columns stay readable: wide enough for a long date, and the list never narrower than they are.
-    QTreeWidget* list = m_ui->eventList;
-    const QFontMetrics metrics(list->font());
-    const int padding = 2 * metrics.averageCharWidth();
-    const int dateWidth =
-        std::max(kDateColumnWidth, metrics.horizontalAdvance(DateText(kLongDate)) + padding);
-    const int timeWidth =
-        std::max(kTimeColumnWidth, metrics.horizontalAdvance(TimeText(kLongDate)) + padding);
-    list->header()->setStretchLastSection(false);
-    list->setColumnWidth(0, dateWidth);
-    list->setColumnWidth(1, timeWidth);
-    list->setMinimumWidth(dateWidth + timeWidth + list->verticalScrollBar()->sizeHint().width() +
-                          2 * list->frameWidth());
+    m_ui->eventList->header()->setStretchLastSection(false);
+    FitEventList();
+    // A new desktop font while the sheet is open: the columns are measured again.
+    m_ui->eventList->installEventFilter(this);
 
     connect(m_repeatAmount, &Orrin::CountBox::changed, this, &CAlarmPropDate::Changed);
     connect(m_times, &Orrin::CountBox::changed, this, &CAlarmPropDate::Changed);
@@ -113,6 +104,26 @@ CAlarmPropDate::CAlarmPropDate(PropSheetContext& sheet, QWidget* parent)
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, &CAlarmPropDate::ExtendWhenIdle);
     UpdateEnabling();
+}
+
+void CAlarmPropDate::FitEventList() {
+    // Both columns stay readable: wide enough for a long date, and the list never narrower than they are.
+    QTreeWidget* list = m_ui->eventList;
+    const QFontMetrics metrics(list->font());
+    const int padding = 2 * metrics.averageCharWidth();
+    const int dateWidth =
+        std::max(kDateColumnWidth, metrics.horizontalAdvance(DateText(kLongDate)) + padding);
+    const int timeWidth =
+        std::max(kTimeColumnWidth, metrics.horizontalAdvance(TimeText(kLongDate)) + padding);
+    list->setColumnWidth(0, dateWidth);
+    list->setColumnWidth(1, timeWidth);
+    list->setMinimumWidth(dateWidth + timeWidth + list->verticalScrollBar()->sizeHint().width() +
+                          2 * list->frameWidth());
+}
+
+bool CAlarmPropDate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->eventList && event->type() == QEvent::FontChange) FitEventList();
+    return AlarmPropPage::eventFilter(watched, event);
 }
 
 CAlarmPropDate::~CAlarmPropDate() = default;

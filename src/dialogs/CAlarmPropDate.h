@@ -44,7 +44,12 @@ public:
 
     const SchedulePreview& Preview() const { return m_preview; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The list's columns as wide as a long date and time need in its font, the list as wide as both.
+    void FitEventList();
     void UpdateEnabling();
     void OnCalendarPicked();
     void OnPageShown();

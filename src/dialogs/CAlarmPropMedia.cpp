@@ -36,16 +36,24 @@ CAlarmPropMedia::CAlarmPropMedia(PropSheetContext& sheet, QWidget* parent)
     m_ui->beepDurationBox->SetRange(kMinDurationMs, kMaxDurationMs);
     FitToRange(*m_ui->frequencyBox);
     FitToRange(*m_ui->beepDurationBox);
-    m_ui->fileEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(196));
+    // About thirty characters at least; the layout gives it the page's spare width.
+    m_ui->fileEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(120));
 
     const EventServices& events = Sheet().Services().events;
-    m_bAudio = events.makeMedia && events.sound && events.sound->HasAudioOutput();
+    const bool output = events.sound && events.sound->HasAudioOutput();
+    m_bAudio = output && events.makeMedia;
     if (!m_bAudio) {
         m_ui->mediaRadio->setEnabled(false);
         m_ui->playButton->setEnabled(false);
         m_ui->repeatCheck->setEnabled(false);
         m_ui->dropHint->setEnabled(false);
+        // Beside the choice that is off, why it is off; a screen reader hears it with the button.
+        const QString why = output ? tr("No media player is available to play files.")
+                                   : tr("No sound output was found on this computer.");
+        m_ui->noAudioNotice->setText(why);
+        m_ui->mediaRadio->setAccessibleDescription(why);
     }
+    m_ui->noAudioNotice->setVisible(!m_bAudio);
     setAcceptDrops(m_bAudio);
     // The field would take a dropped file as a text of its address: the page takes it instead.
     m_ui->fileEdit->installEventFilter(this);

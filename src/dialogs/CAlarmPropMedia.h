@@ -3,7 +3,8 @@
 // dismissed), a beep of a given frequency and length, or nothing. Play and
 // Beep try the sound at once through the event window's own player and tone;
 // a file dropped onto the page becomes its media file. Without an audio
-// output a media file cannot be chosen and the page takes no drops.
+// output a media file cannot be chosen, the page says why beside the choice,
+// and it takes no drops.
 
 #include "AlarmPropPage.h"
 #include "RadioGroup.h"

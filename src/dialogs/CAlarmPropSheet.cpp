@@ -27,6 +27,18 @@ constexpr int kNavigationIcon = 16;
 // The page area in dialog units, so that it grows with the dialog's font.
 constexpr QSize kPageArea{324, 201};
 
+// The page area asks for that size, and is never smaller than the largest page needs to show
+// every text whole. A fixed minimum size would let the window be made smaller than a page (a new
+// window is first sized to at most two thirds of the screen) and cut its texts; a minimum in dialog
+// units would make the sheet wider than a small screen at a large font.
+class PageStack final : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override {
+        return QStackedWidget::sizeHint().expandedTo(Orrin::UnitsOf(font()).ToPixels(kPageArea));
+    }
+};
+
 } // namespace
 
 CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheetServices services,
@@ -46,32 +58,24 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
     m_navigation->setIconSize(QSize(kNavigationIcon, kNavigationIcon));
     m_navigation->setWordWrap(true);
     m_navigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_stack = new QStackedWidget(this);
+    m_stack = new PageStack(this);
     m_stack->setObjectName(QStringLiteral("pageStack"));
-    m_stack->setMinimumSize(Orrin::UnitsOf(font()).ToPixels(kPageArea));
 
     std::vector<std::unique_ptr<AlarmPropPage>> pages =
         makePages ? makePages(*this) : MakeAlarmPropPages(*this);
     std::stable_sort(pages.begin(), pages.end(),
                      [](const auto& a, const auto& b) { return a->Page() < b->Page(); });
-    // Measured with the font and frame the style gives the list.
-    m_navigation->ensurePolished();
-    int textWidth = 0;
-    const QFontMetrics metrics(m_navigation->font());
     for (std::unique_ptr<AlarmPropPage>& page : pages) {
         page->Load(m_props);
         auto* item = new QListWidgetItem(page->Icon(), page->Title(), m_navigation);
         item->setData(Qt::AccessibleTextRole, page->Title());
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(page->Title()));
         m_stack->addWidget(page.get());
         m_pages.push_back(page.release());
     }
-    const int frame = 2 * m_navigation->frameWidth();
-    const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
-    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
-    // One line of text under each icon (the names fit the width), so eight pages need no scrolling.
-    m_navigation->setGridSize(QSize(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14));
+    FitNavigation();
+    // A new desktop font while the sheet is open: the names are measured again.
+    m_navigation->installEventFilter(this);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -106,6 +110,30 @@ CAlarmPropSheet::CAlarmPropSheet(CAlarm& alarm, AlarmProperties props, PropSheet
 }
 
 CAlarmPropSheet::~CAlarmPropSheet() = default;
+
+void CAlarmPropSheet::FitNavigation() {
+    // Measured with the font and frame the style gives the list.
+    m_navigation->ensurePolished();
+    const QFontMetrics metrics(m_navigation->font());
+    int textWidth = 0;
+    for (int row = 0; row < m_navigation->count(); ++row)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(m_navigation->item(row)->text()));
+    const int frame = 2 * m_navigation->frameWidth();
+    const int padding = 2 * m_navigation->spacing() + 3 * metrics.averageCharWidth();
+    m_navigation->setFixedWidth(std::max(kNavigationWidth, textWidth + padding + frame));
+    // One line of text under each icon (the names fit the width), and the sheet tall enough that
+    // every page's entry shows without scrolling.
+    const QSize grid(m_navigation->width() - frame, kNavigationIcon + metrics.height() + 14);
+    m_navigation->setGridSize(grid);
+    m_navigation->setMinimumHeight(m_navigation->count() * grid.height() + frame);
+}
+
+bool CAlarmPropSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_navigation &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        FitNavigation();
+    return QDialog::eventFilter(watched, event);
+}
 
 bool CAlarmPropSheet::Edit(CAlarm& alarm, const PropSheetServices& services, QWidget* parent) {
     CAlarmPropSheet sheet(alarm, AlarmProperties::FromAlarm(alarm), services, parent);

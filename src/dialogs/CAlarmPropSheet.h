@@ -48,7 +48,12 @@ public slots:
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The navigation as wide as its longest page name needs in its font.
+    void FitNavigation();
     void OnNavigation(int row);
     // Makes the page at index current without leaving the old one (it was left already).
     void ShowPage(int index);
@@ -59,7 +64,7 @@ private:
     AlarmProperties m_props;
     PropSheetServices m_services;
     std::vector<AlarmPropPage*> m_pages; // owned by the stack, in navigation order
-    bool m_leaving = false; // a page is being asked to be left
+    bool m_leaving = false;              // a page is being asked to be left
     QListWidget* m_navigation = nullptr;
     QStackedWidget* m_stack = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

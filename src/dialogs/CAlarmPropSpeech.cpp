@@ -31,8 +31,9 @@ CAlarmPropSpeech::CAlarmPropSpeech(PropSheetContext& sheet, QWidget* parent)
     slider->setSingleStep(1);
     slider->setPageStep(10);
     slider->setAccessibleName(tr("Volume"));
-    slider->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(220));
-    m_ui->textEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(256));
+    // At least about thirty characters wide; the layout gives both the page's spare width.
+    slider->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(120));
+    m_ui->textEdit->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(120));
 
     m_ui->noEngineNotice->setText(NoEngineNotice());
     m_ui->noEngineNotice->setVisible(!m_bEngine);

@@ -58,7 +58,9 @@ CAlarmPropWindow::CAlarmPropWindow(PropSheetContext& sheet, QWidget* parent)
     slider->setSingleStep(1);
     slider->setPageStep(16);
     slider->setAccessibleName(tr("Transparency"));
-    slider->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(244));
+    // The layout gives it the page's spare width; the least it takes leaves room for the labels
+    // beside it at a large font.
+    slider->setMinimumWidth(Orrin::UnitsOf(font()).ToPixelsX(120));
 
     m_previewEnd->setSingleShot(true);
     m_previewEnd->setInterval(kPreviewEndMs);

@@ -1,11 +1,12 @@
 #pragma once
-// A drop-down list over an enumeration: items are added as (text, value)
-// pairs in the order given, with the value as the item's data. Reading a
-// field leaves it as it was when nothing is selected; loading a value that no
-// item has leaves nothing selected, so an unknown stored value is neither
-// shown as another one nor overwritten.
+// Drop-down lists as wide as their longest item, and one over an enumeration:
+// its items are added as (text, value) pairs in the order given, with the
+// value as the item's data. Reading a field leaves it as it was when nothing
+// is selected; loading a value that no item has leaves nothing selected, so an
+// unknown stored value is neither shown as another one nor overwritten.
 
 #include <QComboBox>
+#include <QSize>
 #include <QString>
 
 #include <type_traits>
@@ -13,12 +14,22 @@
 
 namespace Orrin {
 
+// A drop-down list never narrower than its longest item in its current font: a plain QComboBox
+// keeps the least width it first measured, also after items are added or the font has grown.
+class FittedCombo : public QComboBox {
+public:
+    explicit FittedCombo(QWidget* parent = nullptr) : QComboBox(parent) {
+        setSizeAdjustPolicy(AdjustToContents);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 template <typename Enum>
-class CBox final : public QComboBox {
+class CBox final : public FittedCombo {
     static_assert(std::is_enum_v<Enum>);
 
 public:
-    explicit CBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+    explicit CBox(QWidget* parent = nullptr) : FittedCombo(parent) {}
 
     void AddItem(const QString& text, Enum value) { addItem(text, QVariant::fromValue(ToInt(value))); }
 

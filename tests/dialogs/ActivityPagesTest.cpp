@@ -352,6 +352,43 @@ TEST_F(ActivityPageTest, WithoutAudioOutputAMediaFileBecomesTheBeepAndCannotBeCh
     EXPECT_EQ(out.media.file, props.media.file);
 }
 
+// One line under the media file's field says why it cannot be chosen; with sound and a player, none.
+TEST_F(ActivityPageTest, TheMediaPageSaysBesideTheMediaFileWhyItCannotBeChosen) {
+    struct Case {
+        const char* name;
+        bool output;
+        bool player;
+        const char* notice; // none: no line
+    };
+    const Case cases[] = {
+        {"sound output and a player", true, true, nullptr},
+        {"no sound output", false, true, "No sound output was found on this computer."},
+        {"no media player", true, false, "No media player is available to play files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.audio = c.output;
+        if (!c.player) sheet.services.events.makeMedia = nullptr;
+        auto page = Make<CAlarmPropMedia>();
+        auto* notice = Child<QLabel>(*page, "noAudioNotice");
+        auto* radio = Child<QRadioButton>(*page, "mediaRadio");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(radio->isEnabled(), c.notice == nullptr);
+        EXPECT_EQ(notice->isVisible(), c.notice != nullptr);
+        if (!c.notice) continue;
+        EXPECT_EQ(notice->text(), QString::fromLatin1(c.notice));
+        EXPECT_TRUE(notice->isEnabled()) << "readable, not greyed out as the choice is";
+        EXPECT_EQ(radio->accessibleDescription(), notice->text()) << "a screen reader hears why";
+        ExpectLaidOutCleanly(*page);
+        // Right under the field, before the repeat box, on one line.
+        const QRect field = Child<QWidget>(*page, "fileEdit")->geometry();
+        EXPECT_EQ(notice->x(), field.x());
+        EXPECT_GE(notice->y(), field.bottom());
+        EXPECT_LT(notice->y(), Child<QWidget>(*page, "repeatCheck")->y());
+        EXPECT_LT(notice->height(), 2 * notice->fontMetrics().height());
+    }
+}
+
 TEST_F(ActivityPageTest, PlayOpensTheFileAfreshAndLeavingThePageStopsIt) {
     auto page = Make<CAlarmPropMedia>();
     page->Load(AlarmProperties{});
