@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -246,9 +247,14 @@ const char* ThemeName(int command) {
 } // namespace
 
 QIcon AppIcon() {
-    // The same drawing as the icon the desktop shows for the program, drawn at
-    // each size when first asked for (Qt's SVG icon engine, loaded only then).
-    return QIcon(QStringLiteral(":/data/icons/com.kestrune.Belvane.svg"));
+    // The same drawing as the icon the desktop shows for the program, rendered
+    // at the build at each size windows use, so that Qt's SVG icon engine is
+    // not loaded for it.
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/data/icons"));
+    for (const QString& name : icons.entryList({QStringLiteral("com.kestrune.Belvane-*.png")}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
 }
 
 QIcon PaintedForCommand(int command) {

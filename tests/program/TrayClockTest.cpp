@@ -114,6 +114,10 @@ TEST(TrayClock, TheDirtyFaceIsYellowAndTheOtherPicturesDiffer) {
 
 TEST(AppIcon, IsTheDesktopIconsDrawingAtEverySize) {
     const QIcon icon = DrawnIcons::AppIcon();
+    // Pictures of fixed sizes, not a drawing Qt SVG renders at run time.
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     for (const int size : {16, 32, 64}) {
         SCOPED_TRACE(size);
         const QImage image = icon.pixmap(size, size).toImage();
