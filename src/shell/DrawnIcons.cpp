@@ -250,10 +250,13 @@ QIcon AppIcon() {
     // The same drawing as the icon the desktop shows for the program, rendered
     // at the build at each size windows use, so that Qt's SVG icon engine is
     // not loaded for it.
+    // (Picked out by hand: a name filter would bring in the regular expression engine.)
     QIcon icon;
     const QDir icons(QStringLiteral(":/data/icons"));
-    for (const QString& name : icons.entryList({QStringLiteral("com.kestrune.Belvane-*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(name));
+    for (const QString& name : icons.entryList(QDir::Files)) {
+        if (name.startsWith(QLatin1String("com.kestrune.Belvane-")) && name.endsWith(QLatin1String(".png")))
+            icon.addFile(icons.filePath(name));
+    }
     return icon;
 }
 
