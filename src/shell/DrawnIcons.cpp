@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -26,14 +27,15 @@ using Painter = std::function<void(QPainter&)>;
 QIcon Paint(const Painter& paint) {
     QIcon icon;
     for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(size / 16.0, size / 16.0);
         paint(p);
         p.end();
-        icon.addPixmap(pixmap);
+        // A copy: the painted image keeps its paint engine as long as it lives.
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
     }
     return icon;
 }
