@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,10 +24,13 @@ const QColor kPaper(250, 250, 252);
 
 using Painter = std::function<void(QPainter&)>;
 
-// Paints on a 16-unit canvas at 16 and 32 pixels.
+// Paints on a 16-unit canvas at 16 pixels, and at 32 where a screen shows
+// doubled pixels (kept for the program's life, they cost four times as much).
 QIcon Paint(const Painter& paint) {
     QIcon icon;
+    const qreal screenRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     for (const int size : {16, 32}) {
+        if (size > 16 && screenRatio <= 1.0) break;
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);

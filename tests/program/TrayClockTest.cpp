@@ -1,7 +1,9 @@
+#include "CommandIds.h"
 #include "DrawnIcons.h"
 #include "TrayClock.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -110,6 +112,14 @@ TEST(TrayClock, TheDirtyFaceIsYellowAndTheOtherPicturesDiffer) {
     EXPECT_LT(dirty.pixelColor(11, 11).blue(), 128);
     EXPECT_NE(BaseImage(Base::NoAlarms), BaseImage(Base::Paused));
     EXPECT_EQ(Enlarged(face, 32).pixelColor(15, 15), face.pixelColor(7, 7));
+}
+
+// The toolbar's pictures at the screens' scale only: no doubled one on a screen of plain pixels.
+TEST(CommandIcons, ArePaintedAtTheScreensScaleOnly) {
+    ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.0);
+    for (const int command : {Cmd::Pause, Cmd::NewAlarm, Cmd::Delete})
+        EXPECT_EQ(DrawnIcons::PaintedForCommand(command).availableSizes(), QList<QSize>{QSize(16, 16)})
+            << command;
 }
 
 TEST(AppIcon, IsTheDesktopIconsDrawingAtEverySize) {
