@@ -79,8 +79,10 @@ wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Event: Tea\$' >/de
 ((hidden_seen == 0)) && ! has_window "Hidden beep" || fail "the hidden alarm showed a window"
 text | grep -q "Alarm 'Hidden beep': no media or just beep so closing event dlg now." ||
   fail "the hidden alarm did not run"
-# Its beep loaded sound and speech from beside the program, at that moment.
-text | grep -q "Sound and speech: $(dirname "$(realpath "$exe")")/libbelvane_media.so" ||
+# Its beep loaded sound and speech, at that moment: from beside the program
+# (a build) or from its library folder (installed).
+bin=$(dirname "$(realpath "$exe")")
+text | grep -qE "Sound and speech: ($bin|$(dirname "$bin")/lib[^ ]*/belvane)/libbelvane_media\.so" ||
   fail "the beep did not load the sound module: $(text | grep -i 'sound and speech')"
 
 # Both answers are saved: each alarm's next event is tomorrow.
