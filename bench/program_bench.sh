@@ -11,7 +11,8 @@
 #   against a bare Qt tray program (bench/tray), started the same way: the time from
 #                   the start to the icon docked in the tray as another program sees it,
 #                   and the resident memory with the window shown once (goal: at most
-#                   1.5 times the bare program's, minimum of interleaved starts)
+#                   1.5 times the bare program's, minimum of interleaved starts), and
+#                   again once that window was closed to the tray (where the program lives)
 # Usage: bench/program_bench.sh [BUILD_DIR]   (default build; run scripts/run.sh or a build first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,17 +88,34 @@ for run in 1 2 3 4 5; do
   echo "run $run: bare $ms ms, belvane $app_ms ms"
 done
 echo "minimum: bare $best_bare ms, belvane $best_app ms, ratio $(awk -v a="$best_app" -v b="$best_bare" 'BEGIN {printf "%.2f", a / b}') (goal <= 1.5)"
-best_app=999999999 best_bare=999999999
+# The main window closed as the user closes it (Alt+F4: openbox asks it to close, as its close box does).
+main_window() { xdotool search --onlyvisible --name '^many\.alarm - Belvane$' 2>/dev/null | head -1; }
+close_main() {
+  local w
+  w=$(main_window)
+  [[ -n "$w" ]] || { echo "the main window is not shown" >&2; return 1; }
+  xdotool windowactivate --sync "$w" key alt+F4
+  for _ in $(seq 100); do [[ -z "$(main_window)" ]] && return 0; sleep 0.05; done
+  echo "the main window did not close" >&2
+  return 1
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+best_app=999999999 best_bare=999999999 best_hidden=999999999
 for run in 1 2 3; do
   start_to_dock bare_tray "$bare"; sleep 2
   kb=$(rss_kb "$docked"); stop_docked bare_tray
   ((kb < best_bare)) && best_bare=$kb
   start_to_dock belvane "$exe" --show "$work/many.alarm"; sleep 2
-  app_kb=$(rss_kb "$docked"); stop_docked belvane
+  app_kb=$(rss_kb "$docked")
+  close_main; sleep 2
+  hidden_kb=$(rss_kb "$docked"); stop_docked belvane
   ((app_kb < best_app)) && best_app=$app_kb
+  ((hidden_kb < best_hidden)) && best_hidden=$hidden_kb
 done
 echo "resident memory, window shown once (minimum of 3): bare $best_bare kB, belvane $best_app kB," \
-  "ratio $(awk -v a="$best_app" -v b="$best_bare" 'BEGIN {printf "%.2f", a / b}') (goal <= 1.5)"
+  "ratio $(ratio "$best_app" "$best_bare") (goal <= 1.5)"
+echo "resident memory, window shown and closed to the tray 2 s before (minimum of 3): belvane $best_hidden kB," \
+  "ratio $(ratio "$best_hidden" "$best_bare")"
 
 echo "== start to tray, 1,000 alarms (5 starts; on a busy machine the processor time is the steadier figure) =="
 for run in 1 2 3 4 5; do

@@ -4,6 +4,8 @@
 // Finished follows when the tone has ended. Without an audio output the
 // desktop's bell rings instead, so the event still makes itself heard.
 
+#include "MediaModule.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -30,11 +32,8 @@ QByteArray MakeSineTone(unsigned frequencyHz, unsigned durationMs, int sampleRat
 class Beeper final : public QObject {
     Q_OBJECT
 public:
-    enum class EResult {
-        silent, // 0 Hz: nothing to play
-        tone,   // the tone is playing
-        bell,   // no audio output: the desktop bell rang
-    };
+    // bell: no audio output, the bell given by SetBell rang.
+    using EResult = BeepResult;
 
     explicit Beeper(QObject* parent = nullptr);
     ~Beeper() override;

@@ -23,3 +23,6 @@ QString FormatShortDateWithWeekday(const COleDateTime& t, const QLocale& locale 
 QString FormatListDate(const COleDateTime& t, bool shortFormat, const QLocale& locale = QLocale());
 // The locale's time format with any seconds field taken out.
 QString TimeFormatWithoutSeconds(const QLocale& locale);
+// A time format with any seconds field taken out, with the blanks before it
+// and the one separator before those.
+QString WithoutSeconds(QString format);

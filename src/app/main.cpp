@@ -30,8 +30,8 @@ int main(int argc, char* argv[]) {
 
     CAlarmApp app;
     if (!app.InitInstance(args)) return app.ExitInstance(app.ExitCode());
-    // After the tray icon is up: the drawing's engine is a plugin that loads when the
-    // icon is set, and windows already open take the icon then.
+    // After the tray icon is up: reading the icon's pictures takes a moment, and
+    // windows already open take the icon then.
     QApplication::setWindowIcon(DrawnIcons::AppIcon());
     QTimer::singleShot(0, &app, [] {
         // For the start-up benchmark: the moment the program is up (tray icon set, first pass of the event loop).

@@ -99,9 +99,11 @@ QFileInfoList OtherInstances() {
     const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
     const QString folderPath = InstanceServer::Folder();
     if (folderPath.isEmpty()) return {}; // never the current folder
-    QFileInfoList sockets =
-        QDir(folderPath).entryInfoList({QStringLiteral("instance-*")}, QDir::System, QDir::Time | QDir::Reversed);
-    sockets.removeIf([&](const QFileInfo& socket) { return socket.fileName() == own; });
+    // Sorted out by hand: a name filter would bring in the regular expression engine.
+    QFileInfoList sockets = QDir(folderPath).entryInfoList(QDir::System, QDir::Time | QDir::Reversed);
+    sockets.removeIf([&](const QFileInfo& socket) {
+        return !socket.fileName().startsWith(QLatin1String("instance-")) || socket.fileName() == own;
+    });
     return sockets;
 }
 

@@ -10,21 +10,15 @@
 #include "CAlarm.h"
 #include "CAlarmPropSheet.h"
 #include "CEventDlgFactory.h"
+#include "EventActivities.h"
 #include "MyLog.h"
-#include "MySpeech.h"
 #include "QtPrompter.h"
 
 bool CAlarmApp::EditProperties(CAlarm& alarm, QWidget* parent) {
     PropSheetServices services;
     services.prompter = m_prompter.get();
     services.events = m_windows->Services();
-    services.voices = [] {
-        std::vector<std::string> voices;
-        const Orrin::MySpeech speech;
-        for (const QString& voice : speech.ListVoices())
-            voices.push_back(voice.toStdString());
-        return voices;
-    };
+    services.voices = &EventActivities::ListVoices;
     services.useShortDateFormat = m_options.useShortDateFormat;
     services.messageBoxBeep = m_options.messageBoxBeep;
     services.mailConfigured = m_mail.HasMail();

@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -206,6 +207,22 @@ void CMainFrame::HideWindow() {
     }
     setEnabled(false);
     hide();
+    // Once hidden (not from within the close event of its own window), the
+    // window gives up its native window and with it the image of the whole
+    // window it paints into (shared with the X server): a program that lives
+    // in the tray needs neither. Showing it makes them anew.
+    QTimer::singleShot(0, this, &CMainFrame::ReleaseNativeWindow);
+}
+
+void CMainFrame::ReleaseNativeWindow() {
+    if (isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
+    // A window of its own still shown (the log) keeps it as its owner.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible()) continue;
+        for (QWidget* up = window->parentWidget(); up; up = up->parentWidget())
+            if (up == this) return;
+    }
+    destroy();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

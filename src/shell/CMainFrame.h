@@ -102,6 +102,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives up the hidden window's native window and its paint buffer.
+    void ReleaseNativeWindow();
     // CMainFrameCommands.cpp
     void CreateActions();
     void CreateMenus();

@@ -2,6 +2,9 @@
 
 #include "CommandIds.h"
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -21,18 +24,22 @@ const QColor kPaper(250, 250, 252);
 
 using Painter = std::function<void(QPainter&)>;
 
-// Paints on a 16-unit canvas at 16 and 32 pixels.
+// Paints on a 16-unit canvas at 16 pixels, and at 32 where a screen shows
+// doubled pixels (kept for the program's life, they cost four times as much).
 QIcon Paint(const Painter& paint) {
     QIcon icon;
+    const qreal screenRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     for (const int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
+        if (size > 16 && screenRatio <= 1.0) break;
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(size / 16.0, size / 16.0);
         paint(p);
         p.end();
-        icon.addPixmap(pixmap);
+        // A copy: the painted image keeps its paint engine as long as it lives.
+        icon.addPixmap(QPixmap::fromImage(image.copy()));
     }
     return icon;
 }
@@ -246,9 +253,17 @@ const char* ThemeName(int command) {
 } // namespace
 
 QIcon AppIcon() {
-    // The same drawing as the icon the desktop shows for the program, drawn at
-    // each size when first asked for (Qt's SVG icon engine, loaded only then).
-    return QIcon(QStringLiteral(":/data/icons/com.kestrune.Belvane.svg"));
+    // The same drawing as the icon the desktop shows for the program, rendered
+    // at the build at each size windows use, so that Qt's SVG icon engine is
+    // not loaded for it.
+    // (Picked out by hand: a name filter would bring in the regular expression engine.)
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/data/icons"));
+    for (const QString& name : icons.entryList(QDir::Files)) {
+        if (name.startsWith(QLatin1String("com.kestrune.Belvane-")) && name.endsWith(QLatin1String(".png")))
+            icon.addFile(icons.filePath(name));
+    }
+    return icon;
 }
 
 QIcon PaintedForCommand(int command) {

@@ -1,7 +1,8 @@
 #pragma once
-// The program's own pictures, painted at run time: the application icon (an
-// alarm clock) and the toolbar's 16-pixel button images. Standard actions use
-// the desktop's icon theme when it has them; ours are the fallbacks.
+// The program's own pictures: the application icon (an alarm clock, its SVG
+// drawing rendered at the build) and the toolbar's 16-pixel button images,
+// painted at run time. Standard actions use the desktop's icon theme when it
+// has them; ours are the fallbacks.
 
 #include <QIcon>
 

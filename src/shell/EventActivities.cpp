@@ -1,11 +1,9 @@
 #include "EventActivities.h"
 
-#include "Beeper.h"
 #include "CMail.h"
 #include "CMailSendJob.h"
 #include "LaunchApplication.h"
-#include "MySpeech.h"
-#include "PlayMedia.h"
+#include "MediaLoader.h"
 
 #include <QApplication>
 #include <QObject>
@@ -20,23 +18,27 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+Orrin::MediaModule* Media() {
+    return Orrin::MediaLoader::Program().Module();
+}
+
 class QtMedia final : public IEventMedia {
 public:
-    QtMedia() {
-        QObject::connect(&m_player, &Orrin::PlayMedia::MediaStopped, &m_player, [this] {
+    explicit QtMedia(std::unique_ptr<Orrin::IMediaPlayer> player) : m_player(std::move(player)) {
+        m_player->SetStoppedNotify([this] {
             if (m_stopped) m_stopped();
         });
-        QObject::connect(&m_player, &Orrin::PlayMedia::MediaFailed, &m_player, [this] {
+        m_player->SetFailedNotify([this](const QString&) {
             if (m_failed) m_failed();
         });
     }
-    void SetRepeat(bool repeat) override { m_player.SetRepeat(repeat); }
-    bool Open(const std::string& path) override { return m_player.Open(Q(path)); }
-    void Play() override { m_player.Play(); }
-    void Stop() override { m_player.Stop(); }
-    void PauseOrResume() override { m_player.PauseOrResume(); }
-    bool IsPlaying() const override { return m_player.IsPlaying(); }
-    bool UsesMediaWindow() const override { return m_player.UsesMediaWindow(); }
+    void SetRepeat(bool repeat) override { m_player->SetRepeat(repeat); }
+    bool Open(const std::string& path) override { return m_player->Open(Q(path)); }
+    void Play() override { m_player->Play(); }
+    void Stop() override { m_player->Stop(); }
+    void PauseOrResume() override { m_player->PauseOrResume(); }
+    bool IsPlaying() const override { return m_player->IsPlaying(); }
+    bool UsesMediaWindow() const override { return m_player->UsesMediaWindow(); }
     void SetStoppedNotify(std::function<void()> notify) override { m_stopped = std::move(notify); }
     void SetFailedNotify(std::function<void()> notify) override { m_failed = std::move(notify); }
 
@@ -44,26 +46,26 @@ private:
     // The player goes first, so nothing it says while going reaches a notice already gone.
     std::function<void()> m_stopped;
     std::function<void()> m_failed;
-    Orrin::PlayMedia m_player;
+    std::unique_ptr<Orrin::IMediaPlayer> m_player;
 };
 
 class QtSpeech final : public IEventSpeech {
 public:
-    QtSpeech() {
-        QObject::connect(&m_speech, &Orrin::MySpeech::Finished, &m_speech, [this] {
+    explicit QtSpeech(std::unique_ptr<Orrin::ISpeechVoice> speech) : m_speech(std::move(speech)) {
+        m_speech->SetFinishedNotify([this] {
             if (m_finished) m_finished();
         });
     }
-    bool IsAvailable() const override { return m_speech.IsAvailable(); }
-    void SetVoice(const std::string& name) override { m_speech.SetVoice(Q(name)); }
-    void SetVolume(int volume) override { m_speech.SetVolume(volume); }
-    void SpeakAsync(const std::string& text) override { m_speech.SpeakAsync(Q(text)); }
-    bool IsSpeaking() const override { return m_speech.IsSpeaking(); }
+    bool IsAvailable() const override { return m_speech->IsAvailable(); }
+    void SetVoice(const std::string& name) override { m_speech->SetVoice(Q(name)); }
+    void SetVolume(int volume) override { m_speech->SetVolume(volume); }
+    void SpeakAsync(const std::string& text) override { m_speech->SpeakAsync(Q(text)); }
+    bool IsSpeaking() const override { return m_speech->IsSpeaking(); }
     void SetFinishedNotify(std::function<void()> notify) override { m_finished = std::move(notify); }
 
 private:
     std::function<void()> m_finished;
-    Orrin::MySpeech m_speech;
+    std::unique_ptr<Orrin::ISpeechVoice> m_speech;
 };
 
 } // namespace
@@ -73,18 +75,19 @@ DesktopSound::DesktopSound() = default;
 DesktopSound::~DesktopSound() = default;
 
 bool DesktopSound::HasAudioOutput() const {
-    return Orrin::PlayMedia::HasAudioOutput();
+    Orrin::MediaModule* media = Media();
+    return media && media->HasAudioOutput();
 }
 
 bool DesktopSound::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) {
-    auto idle = std::find_if(m_beepers.begin(), m_beepers.end(),
-                             [](const std::unique_ptr<Orrin::Beeper>& beeper) { return !beeper->IsBeeping(); });
-    if (idle == m_beepers.end()) {
-        // No bell of its own: the window rings the bell itself when the tone cannot play, and logs it.
-        auto beeper = std::make_unique<Orrin::Beeper>();
-        idle = m_beepers.insert(m_beepers.end(), std::move(beeper));
-    }
-    return (*idle)->Beep(frequencyHz, durationMs) != Orrin::Beeper::EResult::bell;
+    Orrin::MediaModule* media = Media();
+    if (!media) return false;
+    auto idle =
+        std::find_if(m_beepers.begin(), m_beepers.end(),
+                     [](const std::unique_ptr<Orrin::ITonePlayer>& tone) { return !tone->IsBeeping(); });
+    // The window rings the bell itself when the tone cannot play, and logs it.
+    if (idle == m_beepers.end()) idle = m_beepers.insert(m_beepers.end(), media->NewTone());
+    return (*idle)->Beep(frequencyHz, durationMs) != Orrin::BeepResult::bell;
 }
 
 void DesktopSound::Bell() {
@@ -108,11 +111,22 @@ void SenderMail::Send(const MailRequest& request, std::function<void(int result)
 }
 
 std::unique_ptr<IEventMedia> MakeMedia() {
-    return std::make_unique<QtMedia>();
+    Orrin::MediaModule* media = Media();
+    return media ? std::make_unique<QtMedia>(media->NewPlayer()) : nullptr;
 }
 
 std::unique_ptr<IEventSpeech> MakeSpeech() {
-    return std::make_unique<QtSpeech>();
+    Orrin::MediaModule* media = Media();
+    return media ? std::make_unique<QtSpeech>(media->NewSpeech()) : nullptr;
+}
+
+std::vector<std::string> ListVoices() {
+    std::vector<std::string> voices;
+    Orrin::MediaModule* media = Media();
+    if (!media) return voices;
+    for (const QString& voice : media->NewSpeech()->ListVoices())
+        voices.push_back(voice.toStdString());
+    return voices;
 }
 
 std::string Expand(const std::string& text, const std::string& name, const std::string& message,

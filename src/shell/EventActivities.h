@@ -1,7 +1,8 @@
 #pragma once
-// The real facilities behind the event windows' small interfaces: Qt
-// Multimedia through PlayMedia, Qt TextToSpeech through MySpeech, the tone
-// generator, the safe launcher and the application's mail sender.
+// The real facilities behind the event windows' small interfaces: sound,
+// tone and speech from the module MediaLoader loads at their first use (none
+// of them when it cannot be loaded), the safe launcher and the application's
+// mail sender.
 
 #include "EventServices.h"
 
@@ -10,8 +11,8 @@
 #include <vector>
 
 namespace Orrin {
-class Beeper;
 class CMail;
+class ITonePlayer;
 } // namespace Orrin
 
 namespace EventActivities {
@@ -29,7 +30,7 @@ public:
     void Bell() override;
 
 private:
-    std::vector<std::unique_ptr<Orrin::Beeper>> m_beepers;
+    std::vector<std::unique_ptr<Orrin::ITonePlayer>> m_beepers;
 };
 
 class DesktopLauncher final : public IEventLauncher {
@@ -48,8 +49,11 @@ private:
     std::function<std::shared_ptr<Orrin::CMail>()> m_sender;
 };
 
+// Each nullptr when sound and speech cannot be loaded.
 std::unique_ptr<IEventMedia> MakeMedia();
 std::unique_ptr<IEventSpeech> MakeSpeech();
+// The speech voices' names, for the speech page; none without speech.
+std::vector<std::string> ListVoices();
 std::string Expand(const std::string& text, const std::string& name, const std::string& message,
                    const COleDateTime& eventTime);
 

@@ -1,6 +1,8 @@
 #include "ListIcons.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -155,9 +157,12 @@ QIcon RowIcon(int state, int item, int overlay) {
     const int key = (state * 1000 + item) * 1000 + overlay;
     if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     QIcon icon;
+    // The doubled picture only where a screen shows one (a quarter of the memory otherwise).
+    const qreal screenRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     for (const qreal scale : {1.0, 2.0}) {
-        // Painted in device-independent pixels; the pixmap carries the scale.
-        QPixmap row(RowIconSize() * scale);
+        if (scale > 1.0 && screenRatio <= 1.0) break;
+        // Painted in device-independent pixels; the picture carries the scale.
+        QImage row(RowIconSize() * scale, QImage::Format_ARGB32_Premultiplied);
         row.setDevicePixelRatio(scale);
         row.fill(Qt::transparent);
         QPainter p(&row);
@@ -165,7 +170,8 @@ QIcon RowIcon(int state, int item, int overlay) {
         p.drawPixmap(kSize + 2, 0, Draw(item, scale));
         if (overlay) p.drawPixmap(kSize + 2, 0, Draw(overlay, scale));
         p.end();
-        icon.addPixmap(row);
+        // A copy: the painted image keeps its paint engine as long as it lives.
+        icon.addPixmap(QPixmap::fromImage(row.copy()));
     }
     cache.insert(key, icon);
     return icon;

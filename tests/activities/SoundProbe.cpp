@@ -3,10 +3,10 @@
 //   sound_probe media FILE (once | loop STOP_AFTER_MS)
 //   sound_probe speak TEXT
 // Exits 0 when the activity ended as it should, and after 20 s in any case.
+// It plays through the module the program loads (belvane_media), as the
+// program does.
 
-#include "Beeper.h"
-#include "MySpeech.h"
-#include "PlayMedia.h"
+#include "MediaLoader.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -44,53 +44,58 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(2);
     });
 
-    Orrin::Beeper beeper;
-    Orrin::PlayMedia media;
-    std::unique_ptr<Orrin::MySpeech> speech;
+    Orrin::MediaLoader loader({QStringLiteral(BELVANE_MEDIA_MODULE_FOLDER)});
+    Orrin::MediaModule* module = loader.Module();
+    if (!module) {
+        Say(QStringLiteral("no module: ") + loader.Error());
+        return 5;
+    }
+    const std::unique_ptr<Orrin::ITonePlayer> beeper = module->NewTone();
+    const std::unique_ptr<Orrin::IMediaPlayer> media = module->NewPlayer();
+    std::unique_ptr<Orrin::ISpeechVoice> speech;
     const QString& what = args[0];
     if (what == QLatin1String("beep") && args.size() == 3) {
-        beeper.SetBell([] { Say(QStringLiteral("bell")); });
-        QObject::connect(&beeper, &Orrin::Beeper::Finished, &app, [] {
+        beeper->SetFinishedNotify([] {
             Say(QStringLiteral("finished"));
             ExitSoon();
         });
-        const auto result = beeper.Beep(args[1].toUInt(), args[2].toUInt());
-        Say(result == Orrin::Beeper::EResult::tone     ? QStringLiteral("tone")
-            : result == Orrin::Beeper::EResult::silent ? QStringLiteral("silent")
-                                                       : QStringLiteral("no tone"));
+        const auto result = beeper->Beep(args[1].toUInt(), args[2].toUInt());
+        Say(result == Orrin::BeepResult::tone     ? QStringLiteral("tone")
+            : result == Orrin::BeepResult::silent ? QStringLiteral("silent")
+                                                  : QStringLiteral("no tone"));
     } else if (what == QLatin1String("media") && args.size() >= 3) {
         const bool loop = args[2] == QLatin1String("loop");
-        QObject::connect(&media, &Orrin::PlayMedia::MediaFailed, &app, [](const QString& reason) {
+        media->SetFailedNotify([](const QString& reason) {
             Say(QStringLiteral("failed: ") + reason);
             QCoreApplication::exit(3);
         });
-        QObject::connect(&media, &Orrin::PlayMedia::MediaStopped, &app, [loop] {
+        media->SetStoppedNotify([loop] {
             Say(QStringLiteral("media stopped"));
             if (!loop) ExitSoon();
         });
-        media.SetRepeat(loop);
-        if (!media.Open(args[1])) {
-            Say(QStringLiteral("cannot open: ") + media.GetError());
+        media->SetRepeat(loop);
+        if (!media->Open(args[1])) {
+            Say(QStringLiteral("cannot open: ") + media->Error());
             return 3;
         }
-        Say(media.UsesMediaWindow() ? QStringLiteral("media controls") : QStringLiteral("wave"));
-        media.Play();
+        Say(media->UsesMediaWindow() ? QStringLiteral("media controls") : QStringLiteral("wave"));
+        media->Play();
         if (loop) {
             QTimer::singleShot(args.value(3).toInt(), &app, [&media, &app] {
-                Say(media.IsPlaying() ? QStringLiteral("playing at stop")
-                                      : QStringLiteral("not playing at stop"));
-                media.Stop();
+                Say(media->IsPlaying() ? QStringLiteral("playing at stop")
+                                       : QStringLiteral("not playing at stop"));
+                media->Stop();
                 // A stopped loop must stay quiet and must not report an end of its own.
                 QTimer::singleShot(1500, &app, [] { QCoreApplication::exit(0); });
             });
         }
     } else if (what == QLatin1String("speak") && args.size() == 2) {
-        speech = std::make_unique<Orrin::MySpeech>();
+        speech = module->NewSpeech();
         if (!speech->IsAvailable()) {
             Say(QStringLiteral("no speech"));
             return 4;
         }
-        QObject::connect(speech.get(), &Orrin::MySpeech::Finished, &app, [] {
+        speech->SetFinishedNotify([] {
             Say(QStringLiteral("finished"));
             QCoreApplication::exit(0);
         });

@@ -4,6 +4,8 @@
 #include "DateTexts.h"
 #include "LaunchApplication.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,27 @@ TEST(ExpandVariablesTest, Table) {
                       .toStdString(),
                   c.expected)
             << c.what;
+    }
+}
+
+// A time format loses its seconds with the blanks and the one separator
+// before them, as this expression takes them out: every locale's formats, and
+// spellings no locale has yet.
+TEST(DateTextsTest, TimeFormatsLoseTheirSeconds) {
+    const QRegularExpression seconds(QStringLiteral("[:.,]?\\s*ss?"));
+    QStringList formats = {QStringLiteral("h:mm:ss"), QStringLiteral("HH.mm.ss t"),
+                           QStringLiteral("ss"),      QStringLiteral("h:mm , s AP"),
+                           QStringLiteral("sss"),     QStringLiteral("H 'h' mm ss"),
+                           QStringLiteral(" :ss"),    QStringLiteral("h:mm")};
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        formats << locale.timeFormat(QLocale::ShortFormat) << locale.timeFormat(QLocale::LongFormat);
+    }
+    ASSERT_GT(formats.size(), 200);
+    for (const QString& format : formats) {
+        const QString expected = QString(format).remove(seconds).trimmed();
+        EXPECT_EQ(WithoutSeconds(format), expected) << format.toStdString();
+        EXPECT_FALSE(WithoutSeconds(format).contains(QLatin1Char('s'))) << format.toStdString();
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -72,6 +73,31 @@ TEST_F(FrameFixture, TheCloseBoxHidesAndExitEnds) {
     frame->OnCommand(Cmd::Open);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->isEnabled());
+}
+
+// Hidden in the tray, the window keeps no native window (nor the image of
+// itself it paints into); shown again it has both, at its size. While a window
+// of its own (the log) is shown, it keeps them.
+TEST_F(FrameFixture, HiddenInTheTrayTheWindowKeepsNoNativeWindow) {
+    frame->OpenWindow();
+    frame->resize(700, 500);
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowHandle(), nullptr);
+
+    frame->OnCommand(Cmd::Open);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    EXPECT_TRUE(frame->windowHandle()->isVisible());
+    EXPECT_EQ(frame->size(), QSize(700, 500));
+
+    frame->OnCommand(Cmd::Log);
+    frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_NE(frame->windowHandle(), nullptr);
 }
 
 TEST_F(FrameFixture, WithoutANotificationAreaTheCloseBoxMinimizes) {

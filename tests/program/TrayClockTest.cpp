@@ -1,7 +1,9 @@
+#include "CommandIds.h"
 #include "DrawnIcons.h"
 #include "TrayClock.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -112,8 +114,20 @@ TEST(TrayClock, TheDirtyFaceIsYellowAndTheOtherPicturesDiffer) {
     EXPECT_EQ(Enlarged(face, 32).pixelColor(15, 15), face.pixelColor(7, 7));
 }
 
+// The toolbar's pictures at the screens' scale only: no doubled one on a screen of plain pixels.
+TEST(CommandIcons, ArePaintedAtTheScreensScaleOnly) {
+    ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.0);
+    for (const int command : {Cmd::Pause, Cmd::NewAlarm, Cmd::Delete})
+        EXPECT_EQ(DrawnIcons::PaintedForCommand(command).availableSizes(), QList<QSize>{QSize(16, 16)})
+            << command;
+}
+
 TEST(AppIcon, IsTheDesktopIconsDrawingAtEverySize) {
     const QIcon icon = DrawnIcons::AppIcon();
+    // Pictures of fixed sizes, not a drawing Qt SVG renders at run time.
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     for (const int size : {16, 32, 64}) {
         SCOPED_TRACE(size);
         const QImage image = icon.pixmap(size, size).toImage();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a real X desktop: Xvfb with openbox and the trayer
 # notification area, fresh settings and a prepared alarm file. The tray icon
-# appears and the main window does not; a click on the icon shows the window;
+# appears and the main window does not; a click on the icon shows the window
+# (without the libraries of sound and speech and the SVG icon engine);
 # the close box hides it again; a right click opens the tray menu, whose Open
 # shows it; a second start with the same file shows it;
 # File > Exit ends the program, which writes RunBefore; a damaged most recent
@@ -49,6 +50,12 @@ hidden_main || fail "the main window is shown at start-up"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 wait_until 5 visible_main || fail "a click on the tray icon did not show the main window"
 [[ -n "${BELVANE_E2E_KEEP:-}" ]] && import -window root "$work/shown.png"
+# Sound and speech are loaded at their first use, not for the window, and the
+# icon is a picture: the shown window has mapped neither Qt Multimedia nor Qt
+# TextToSpeech nor Qt's SVG icon engine. (Qt SVG itself comes with the image
+# plugins, which Qt loads all when it lists the clipboard's formats.)
+unused=$(grep -oE 'lib[A-Za-z0-9]*(Multimedia|TextToSpeech|svgicon)[^ /]*\.so' "/proc/$app/maps" | sort -u | tr '\n' ' ' || true)
+[[ -z "$unused" ]] || fail "the shown window has mapped $unused"
 
 # The close box hides; a second start with the same file shows it again.
 main=$(xdotool search --onlyvisible --name "^${title}\$" | head -1)

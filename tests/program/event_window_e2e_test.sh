@@ -3,8 +3,8 @@
 # trayer): an alarm due 3 seconds after the start shows "Event: Tea" within
 # 2 seconds of its time with its message; Escape after the button delay is
 # Off and closes it; the saved file then holds the alarm's next event. A
-# second alarm, hidden and beeping, runs at the same time and leaves no
-# window. A third one's window is still open when a termination signal comes
+# second alarm, hidden and beeping, runs at the same time, leaves no
+# window and loads the sound module beside the program. A third one's window is still open when a termination signal comes
 # (logout or shutdown without a session manager): the program ends at once,
 # without a question, and the saved file holds that event snoozed. With BELVANE_E2E_SHOTS=DIR four more alarms show the four layouts
 # and a screenshot goes to DIR. Skipped (77) when the X tools are missing.
@@ -79,6 +79,11 @@ wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Event: Tea\$' >/de
 ((hidden_seen == 0)) && ! has_window "Hidden beep" || fail "the hidden alarm showed a window"
 text | grep -q "Alarm 'Hidden beep': no media or just beep so closing event dlg now." ||
   fail "the hidden alarm did not run"
+# Its beep loaded sound and speech, at that moment: from beside the program
+# (a build) or from its library folder (installed).
+bin=$(dirname "$(realpath "$exe")")
+text | grep -qE "Sound and speech: ($bin|$(dirname "$bin")/lib[^ ]*/belvane)/libbelvane_media\.so" ||
+  fail "the beep did not load the sound module: $(text | grep -i 'sound and speech')"
 
 # Both answers are saved: each alarm's next event is tomorrow.
 saved() { [[ $(grep -c "<event_datetime_base[^>]*>$next</event_datetime_base>" "$work/events.alarm") -ge 2 ]]; }

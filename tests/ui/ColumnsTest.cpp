@@ -3,6 +3,7 @@
 #include "DateTexts.h"
 #include "ListIcons.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 
 namespace {
@@ -174,6 +175,9 @@ TEST_F(Columns, TheIconsAreDrawn) {
         EXPECT_EQ(qAlpha(image.pixel(8, 8)), 0) << icon; // fully transparent
     }
     EXPECT_EQ(ListIcons::Draw(140, 2.0).size(), QSize(32, 32));
+    // A row's picture at the screens' scale only: no doubled one kept for a screen of plain pixels.
+    ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.0);
+    EXPECT_EQ(ListIcons::RowIcon(140, 145, 0).availableSizes(), QList<QSize>{ListIcons::RowIconSize()});
 }
 
 TEST_F(Columns, TemplatesAreListedApartWithoutDates) {
