@@ -216,6 +216,9 @@ void CMainFrame::HideWindow() {
 
 void CMainFrame::ReleaseNativeWindow() {
     if (isVisible() || !testAttribute(Qt::WA_WState_Created)) return;
+    // A new native window would forget that the window manager maximized it,
+    // and the size to restore it to.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     // A window of its own still shown (the log) keeps it as its owner.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == this || !window->isVisible()) continue;

@@ -100,6 +100,20 @@ TEST_F(FrameFixture, HiddenInTheTrayTheWindowKeepsNoNativeWindow) {
     EXPECT_NE(frame->windowHandle(), nullptr);
 }
 
+// A new native window would come back neither maximized nor with the size to restore it to.
+TEST_F(FrameFixture, AMaximizedWindowComesBackMaximized) {
+    frame->OpenWindow();
+    frame->resize(700, 500);
+    frame->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    frame->close();
+    QCoreApplication::processEvents();
+    EXPECT_NE(frame->windowHandle(), nullptr);
+    frame->OnCommand(Cmd::Open);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isMaximized());
+}
+
 TEST_F(FrameFixture, WithoutANotificationAreaTheCloseBoxMinimizes) {
     frame->Tray().SetHostAvailable(false);
     frame->OpenWindow();
