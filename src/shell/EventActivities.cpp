@@ -94,6 +94,11 @@ void DesktopSound::Bell() {
     QApplication::beep();
 }
 
+std::string DesktopSound::Unavailable() const {
+    if (Media()) return {};
+    return "Sound and speech are not available: " + Orrin::MediaLoader::Program().Error().toStdString();
+}
+
 void DesktopLauncher::LaunchAsync(const LaunchRequest& request) {
     LaunchApplicationAsync(Q(request.application), Q(request.arguments), Q(request.name), Q(request.message),
                            request.eventTime);

@@ -28,6 +28,7 @@ public:
     bool HasAudioOutput() const override;
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
     void Bell() override;
+    std::string Unavailable() const override;
 
 private:
     std::vector<std::unique_ptr<Orrin::ITonePlayer>> m_beepers;

@@ -47,8 +47,12 @@ void EventActivityRunner::Run() {
 void EventActivityRunner::Beep() {
     if (!m_services.sound) return;
     if (!m_services.sound->Beep(m_alarm.media.frequency_hz, m_alarm.media.duration_ms)) {
-        Brask::LogPrintf("Alarm event (%s): No sound device for the beep, so the desktop bell",
-                         m_alarm.name.c_str());
+        const std::string why = m_services.sound->Unavailable();
+        if (why.empty())
+            Brask::LogPrintf("Alarm event (%s): No sound device for the beep, so the desktop bell",
+                             m_alarm.name.c_str());
+        else
+            Report("Alarm event (" + m_alarm.name + "): " + why + ", so the desktop bell");
         m_services.sound->Bell();
     }
 }
@@ -73,7 +77,9 @@ bool EventActivityRunner::DoMedia() {
     if (media.type != CAlarm::MediaFile) return false;
     if (!sound || !sound->HasAudioOutput()) {
         m_host.HideMediaButton();
-        Report("Alarm event (" + m_alarm.name + "): No wave support, so beep");
+        const std::string why = sound ? sound->Unavailable() : std::string();
+        Report("Alarm event (" + m_alarm.name + "): No wave support" + (why.empty() ? "" : " (" + why + ")") +
+               ", so beep");
         if (sound) sound->Bell();
         return false;
     }

@@ -65,6 +65,9 @@ public:
     virtual bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) = 0;
     // The desktop's bell, the simple beep that needs no sound device.
     virtual void Bell() = 0;
+    // Why there is no sound at all when a part of Belvane is missing or broken
+    // (the user can mend that); empty when sound works or the system has none.
+    virtual std::string Unavailable() const { return {}; }
 };
 
 struct LaunchRequest {

@@ -599,6 +599,22 @@ TEST_F(EventDlgTest, ABeepWithoutSoundDeviceRingsTheBellAndNoEngineLeavesTheWind
     EXPECT_TRUE(window.isVisible());
 }
 
+// A missing part of Belvane is something the user can mend: the log window says so.
+TEST_F(EventDlgTest, WithoutItsSoundModuleTheEventLogSaysWhy) {
+    sound.audio = false;
+    sound.unavailable = "Sound and speech are not available: the module libbelvane_media.so is missing";
+    CAlarm& beep = MakeAlarm("beep");
+    beep.media.type = CAlarm::MediaBeep;
+    Fire(beep).DestroyWindow();
+    CAlarm& file = MakeAlarm("file");
+    file.media.type = CAlarm::MediaFile;
+    file.media.file = "/usr/share/sounds/bell.ogg";
+    Fire(file);
+    const std::string shown = log.GetRtf();
+    EXPECT_NE(shown.find("(beep): Sound and speech are not available"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(file): No wave support (Sound and speech are not available"), std::string::npos) << shown;
+}
+
 // ---- animations
 
 TEST_F(EventDlgTest, AnimationsEndAtTheWindowsOpacityAndWholeWindow) {

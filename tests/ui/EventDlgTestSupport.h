@@ -70,7 +70,9 @@ public:
     bool HasAudioOutput() const override { return audio; }
     bool Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
     void Bell() override { m_journal.push_back("bell"); }
+    std::string Unavailable() const override { return unavailable; }
     bool audio = true;
+    std::string unavailable;
     // Runs inside Beep, as nested event processing of a real tone can.
     std::function<void()> duringBeep;
 
