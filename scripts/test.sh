@@ -26,12 +26,24 @@ for dir in build build-asan build-fuzz; do
 done
 
 jobs=2
+# Each phase's time in the output, so that a slow run shows where it went.
+phase_start=$SECONDS
+phase_name=""
+phase() {
+  if [[ -n "$phase_name" ]]; then
+    echo "== ${phase_name}: $((SECONDS - phase_start)) s (total $SECONDS s) =="
+  fi
+  phase_name="$1"
+  phase_start=$SECONDS
+  [[ -z "$phase_name" ]] || echo "== ${phase_name} =="
+}
 
-echo "== Sanitizer build =="
+phase "Sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON \
   -DBELVANE_WERROR=ON -DBELVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs" --target platform_tests common_tests engine_tests alarms_tests shell_tests tools_tests \
   activities_tests mail_tests belvane-cli
+phase "Sanitizer tests"
 for suite in platform/platform common/common engine/engine alarms/alarms shell/shell tools/tools \
   activities/activities activities/mail; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -40,12 +52,14 @@ done
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   bash tests/tools/cli_test.sh ./build-asan/tools/belvane-cli
 
-echo "== Fuzzing the file readers =="
+phase "Fuzzing the file readers"
 bash scripts/fuzz.sh "${BELVANE_FUZZ_SECONDS:-60}"
 
-echo "== Release build =="
+phase "Release build"
 # The tests and benchmarks explicitly: scripts/run.sh may have made this folder without them.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELVANE_WERROR=ON -DBELVANE_BUILD_TESTS=ON \
   -DBELVANE_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
+phase "Release tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
+phase ""
