@@ -85,5 +85,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBELVANE_WERROR=
 cmake --build build -j "$jobs"
 
 phase "Release tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# One test more than processors: the end-to-end tests spend most of their time
+# waiting for a whole minute, a window or a server.
+ctest --test-dir build --output-on-failure -j "$((jobs + 1))"
 phase ""
