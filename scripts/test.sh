@@ -30,16 +30,15 @@ source scripts/sanitize-build.sh
 jobs=2
 # Each phase's time in the output, wall clock and processor time (of both
 # processors together), so that a slow run shows where it went.
-cpu_seconds() { # the processor time of this script's finished children
-  local t
+cpu_seconds() { # the processor time of this script's finished children, in cpu
+  # (not in a command substitution: a subshell's children are not this script's)
   times >"$sanitize_dir/.times"
-  t=$(tail -n 1 "$sanitize_dir/.times")
-  awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); n += a[1] * 60 + a[2] } printf "%d", n }' <<<"$t"
+  cpu=$(awk 'NR == 2 { n = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); n += a[1] * 60 + a[2] } printf "%d", n }' \
+    "$sanitize_dir/.times")
 }
 phase_name=""
 phase() {
-  local cpu
-  cpu=$(cpu_seconds)
+  cpu_seconds
   if [[ -n "$phase_name" ]]; then
     echo "== ${phase_name}: $((SECONDS - phase_start)) s, processors $((cpu - phase_cpu)) s (total $SECONDS s) =="
   fi
