@@ -59,12 +59,14 @@ phase "Sanitizer tests and fuzzing"
 # The suites run one after another, on one processor: the first fuzz target
 # runs beside them, the others after them, as many at once as there are
 # processors. Each fuzz target still has a processor of its own for its minute.
+# The mail suite runs before, alone: its slow SMTP server must keep its pace.
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 fuzz_seconds="${BELVANE_FUZZ_SECONDS:-60}"
+"./$sanitize_dir/tests/activities/mail_tests" --gtest_brief=1
 bash scripts/fuzz.sh --no-build --target "${fuzz_targets[0]}" "$fuzz_seconds" >"$sanitize_dir/fuzz/beside.out" 2>&1 &
 beside=$!
 for suite in platform/platform common/common engine/engine alarms/alarms shell/shell tools/tools \
-  activities/activities activities/mail; do
+  activities/activities; do
   "./$sanitize_dir/tests/${suite}_tests" --gtest_brief=1
 done
 bash tests/tools/cli_test.sh "./$sanitize_dir/tools/belvane-cli"
