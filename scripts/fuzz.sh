@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each for the given number of seconds
+# UndefinedBehaviorSanitizer (in ./build-sanitize, the build of the tests under
+# the sanitizers: see scripts/sanitize-build.sh), and runs each for the given number of seconds
 # (default 60), as many side by side as there are processors. Any crash, leak, sanitizer report, failed round trip or input
 # that takes more than 10 seconds fails the run.
 #
 # Each target starts from its seeds (tests/fuzz/seeds/TARGET: inputs that once
 # failed or ran slow) and its committed corpus (tests/fuzz/corpus/TARGET), and
-# keeps what it finds in build-fuzz/corpus/TARGET for the next run; a
+# keeps what it finds in build-sanitize/fuzz/corpus/TARGET for the next run; a
 # dictionary tests/fuzz/TARGET.dict, where there is one, gives it the format's
 # words. With --merge, the inputs that add coverage are merged into the
 # committed corpus afterwards; it stays small: -merge=1 keeps only inputs with
@@ -19,16 +20,25 @@
 #     -len_control=0
 # (libFuzzer lets inputs grow slowly; -len_control=0 tries long ones from the start.)
 #
-# Usage: fuzz.sh [--merge] [--target NAME]... [--max-len BYTES] [--rss-limit-mb MB] [SECONDS [LIBFUZZER-OPTION]...]
+# --no-build runs what was built (scripts/test.sh builds the targets with the
+# test suites); --list prints the names of the targets.
+#
+# Usage: fuzz.sh [--merge] [--no-build] [--list] [--target NAME]... [--max-len BYTES] [--rss-limit-mb MB]
+#                [SECONDS [LIBFUZZER-OPTION]...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/sanitize-build.sh
+all_targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf FuzzIcalImport)
 merge=0
+build=1
 max_len=65536
 rss_limit_mb=4096
 targets=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --merge) merge=1 ;;
+    --no-build) build=0 ;;
+    --list) printf '%s\n' "${all_targets[@]}"; exit 0 ;;
     --target) targets+=("$2"); shift ;;
     --max-len) max_len="$2"; shift ;;
     --rss-limit-mb) rss_limit_mb="$2"; shift ;;
@@ -41,24 +51,26 @@ seconds="${1:-60}"
 [[ $# -gt 0 ]] && shift
 extra=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(FuzzAlarmXml FuzzLegacyFile FuzzTransferText FuzzRtf FuzzIcalImport)
+  targets=("${all_targets[@]}")
 fi
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DBELVANE_FUZZ=ON -DBELVANE_SANITIZE=ON \
-  -DBELVANE_BUILD_TESTS=OFF -DBELVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j 2 --target "${targets[@]}"
+if ((build)); then
+  configure_sanitize_build
+  cmake --build "$sanitize_dir" -j 2 --target "${targets[@]}"
+fi
+out="$sanitize_dir/fuzz"
+mkdir -p "$out"
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# One target's run, its output in build-fuzz/TARGET.log.
+# One target's run, its output in build-sanitize/fuzz/TARGET.log.
 fuzz_target() {
-  local target="$1" corpus="build-fuzz/corpus/$1"
+  local target="$1" corpus="$out/corpus/$1"
   mkdir -p "$corpus"
-  "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
-    -max_len="$max_len" -print_final_stats=1 ${extra[@]+"${extra[@]}"} -artifact_prefix="build-fuzz/$target-" \
+  "$sanitize_dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
+    -max_len="$max_len" -print_final_stats=1 ${extra[@]+"${extra[@]}"} -artifact_prefix="$out/$target-" \
     $([[ -f "tests/fuzz/$target.dict" ]] && echo "-dict=tests/fuzz/$target.dict") \
     "$corpus" "tests/fuzz/seeds/$target" $([[ -d "tests/fuzz/corpus/$target" ]] && echo "tests/fuzz/corpus/$target") \
-    >"build-fuzz/$target.log" 2>&1
+    >"$out/$target.log" 2>&1
 }
 
 # The targets run side by side, as many at once as there are processors
@@ -76,14 +88,14 @@ for ((first = 0; first < ${#targets[@]}; first += at_once)); do
   for i in "${!batch[@]}"; do
     if ! wait "${pids[i]}"; then failed+=("${batch[i]}"); fi
     echo "== ${batch[i]} =="
-    tail -n 15 "build-fuzz/${batch[i]}.log"
+    tail -n 15 "$out/${batch[i]}.log"
   done
 done
 if [[ $merge -eq 1 ]]; then
   for target in "${targets[@]}"; do
     mkdir -p "tests/fuzz/corpus/$target"
-    "build-fuzz/tests/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=4096 -max_len=1024 \
-      "tests/fuzz/corpus/$target" "build-fuzz/corpus/$target" 2>&1 | tail -n 2
+    "$sanitize_dir/tests/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=4096 -max_len=1024 \
+      "tests/fuzz/corpus/$target" "$out/corpus/$target" 2>&1 | tail -n 2
   done
 fi
 if ((${#failed[@]})); then

@@ -17,8 +17,9 @@ pids+=($!)
 wait_until 5 test -s "$work/bus" || fail "no private session bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus")"
 
-# Tea goes off a minute from now (at the next minute's start, at least 30 s ahead).
-due=$(( ($(date +%s) / 60 + 2) * 60 ))
+# Tea goes off at the first whole minute at least 30 s ahead (what comes
+# before it takes a few seconds), so the test waits 30 to 90 s for it.
+due=$(( ($(date +%s) + 30 + 59) / 60 * 60 ))
 due_text=$(date -d "@$due" '+%-d %B %Y %H:%M')
 cat >"$work/tea.alarm" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
