@@ -37,14 +37,21 @@ void FileWatcher::Remember() {
 }
 
 // Not a cryptographic hash: it tells versions of one file apart, and runs on
-// every save and every request of a script, over files of megabytes.
+// every save and every request of a script, over files of megabytes. Read a
+// piece at a time: another program may put a file of any size there.
 QByteArray FileWatcher::ContentHash() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) return {};
-    const std::array<std::size_t, 2> hash{qHash(content, 0x5bd1e995u), qHash(content, 0x27d4eb2fu)};
-    return QByteArray(reinterpret_cast<const char*>(hash.data()), sizeof hash) + QByteArray::number(content.size());
+    std::array<char, 64 * 1024> piece;
+    std::size_t hash = 0;
+    qint64 total = 0;
+    qint64 read = 0;
+    while ((read = file.read(piece.data(), piece.size())) > 0) {
+        hash = qHash(QByteArrayView(piece.data(), read), hash);
+        total += read;
+    }
+    if (read < 0) return {};
+    return QByteArray(reinterpret_cast<const char*>(&hash), sizeof hash) + QByteArray::number(total);
 }
 
 bool FileWatcher::Differs() const {
