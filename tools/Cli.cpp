@@ -477,6 +477,12 @@ int PauseOrResume(const Io& io, const std::vector<std::string>& args) {
     return 0;
 }
 
+// What reading the file said (an alarm dropped, an application missing): the
+// file is still used, so the user learns what it did not carry over.
+void ReportLoadMessages(const Io& io, const std::string& file, const RecordingMessageSink& sink) {
+    for (const UserMessage& message : sink.messages) io.err << file << ": " << OneLine(message.text) << "\n";
+}
+
 int Convert(const Io& io, const std::vector<std::string>& args) {
     if (args.size() != 2) return UsageError(io, "convert takes FILE and NEW.alarm");
     std::error_code ec;
@@ -486,8 +492,7 @@ int Convert(const Io& io, const std::vector<std::string>& args) {
     RecordingMessageSink sink;
     std::string reason;
     if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
-    for (const UserMessage& message : sink.messages)
-        io.err << args[0] << ": " << OneLine(message.text) << "\n";
+    ReportLoadMessages(io, args[0], sink);
     if (!AlarmFile::StoreAsXML(alarms, args[1], &reason, {1, {}})) return FileError(io, args[1], reason);
     return 0;
 }
@@ -502,6 +507,7 @@ int ExportIcs(const Io& io, const std::vector<std::string>& args) {
     RecordingMessageSink sink;
     std::string reason;
     if (!Load(args[0], alarms, sink, reason)) return FileError(io, args[0], reason);
+    ReportLoadMessages(io, args[0], sink);
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
