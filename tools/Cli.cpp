@@ -37,10 +37,7 @@
 #include "LocalTime.h"
 #include "SafeFile.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
-
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -54,6 +51,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -413,15 +411,6 @@ int EditFile(const Io& io, const std::string& file, const AlarmScript::Run& run)
     return 0;
 }
 
-// The socket to a running program needs an application object; a test may have made one already.
-std::unique_ptr<QCoreApplication> ApplicationForSockets() {
-    static int argc = 1;
-    static char name[] = "belvane-cli";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return nullptr;
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
-
 // The reply of the running program that ran the request, as this tool's own output.
 int Replied(const Io& io, const Brask::ScriptReply& reply) {
     io.out << reply.out;
@@ -446,11 +435,9 @@ int Edit(const Io& io, const std::vector<std::string>& args) {
         io.err << "belvane-cli: " << problem << "\n";
         return 1;
     }
-    const std::unique_ptr<QCoreApplication> app = ApplicationForSockets();
-
     Brask::ScriptRequest request{{"--cwd", std::filesystem::current_path().string()}};
     request.args.insert(request.args.end(), args.begin(), args.end());
-    QDeadlineTimer deadline(kClaimWaitMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClaimWaitMs);
     for (;;) {
         Brask::FileClaim claim;
         if (claim.Claim(edit.file) != Brask::FileClaim::Result::HeldElsewhere)
@@ -459,16 +446,15 @@ int Edit(const Io& io, const std::vector<std::string>& args) {
         if (!sent.replies.empty()) return Replied(io, sent.replies.front());
         if (sent.unanswered)
             return FileError(io, edit.file, "Belvane has it open and did not answer in time; the change may have been made");
-        if (deadline.hasExpired())
+        if (std::chrono::steady_clock::now() >= deadline)
             return FileError(io, edit.file, "is open in another Belvane or belvane-cli that does not answer");
-        QThread::msleep(kClaimRetryMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kClaimRetryMs));
     }
 }
 
 // pause and resume: every running Belvane.
 int PauseOrResume(const Io& io, const std::vector<std::string>& args) {
     if (args.size() != 1) return UsageError(io, args[0] + " takes no arguments");
-    const std::unique_ptr<QCoreApplication> app = ApplicationForSockets();
     const Brask::ScriptReplies sent = Brask::SendScript({args}, true);
     if (sent.replies.empty()) {
         io.err << "belvane-cli: no running Belvane answered\n";

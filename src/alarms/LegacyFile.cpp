@@ -442,7 +442,9 @@ bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     // A read error (a folder, a failing disk) sets badbit; it must not pass for a short file.
     char buffer[64 * 1024];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        // As bytes: a char-by-char conversion would cost more than the reading itself.
+        const auto* read = reinterpret_cast<const std::uint8_t*>(buffer);
+        bytes.insert(bytes.end(), read, read + in.gcount());
         if (!in) break;
     }
     if (in.bad()) {

@@ -1,19 +1,15 @@
 #include "InstanceChannel.h"
+#include "FileAccess.h"
+#include "LocalSocket.h"
 #include "PrivateFolder.h"
+#include "ProcessInfo.h"
 
 #include "MyLog.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
-#include <QStandardPaths>
-#include <QTimer>
+#include <nettle/sha2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -21,27 +17,51 @@ namespace Brask {
 
 namespace {
 
-// A percent-encoded path may take three bytes for each of its (up to 4096);
-// a script's request carries an alarm's message too.
-constexpr int kLineLimit = 1 << 18;
-
-bool ReadLine(QLocalSocket& socket, std::string& line, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!socket.canReadLine()) {
-        const int left = timeoutMs - static_cast<int>(clock.elapsed());
-        if (left <= 0 || socket.bytesAvailable() > kLineLimit || !socket.waitForReadyRead(left)) return false;
-    }
-    line = socket.readLine(kLineLimit).trimmed().toStdString();
-    return true;
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
 }
 
+// Percent-encoding: every byte but the unreserved ones and the slash.
 std::string Encoded(const std::string& text) {
-    return QByteArray::fromStdString(text).toPercentEncoding("/").toStdString();
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (Unreserved(c) || c == '/') {
+            encoded += ch;
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 15];
+        }
+    }
+    return encoded;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A "%" without two hex digits after it stays as it is.
 std::string Decoded(const std::string& text) {
-    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
 }
 
 // A script's words start with "=", so that an empty one survives the trimming of the line.
@@ -67,47 +87,53 @@ std::vector<std::string> Words(const std::string& line) {
 
 // Asks one instance; its answer, or nothing when it did not answer in time.
 // sent tells whether the line went out (the instance may then have acted on it).
-std::optional<std::string> Ask(const QString& socketPath, const std::string& line, int timeoutMs, bool* sent = nullptr) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs)) {
-        if (socket.error() == QLocalSocket::ConnectionRefusedError) {
-            LogPrintf("Hand-over: removing the socket of an instance that has gone: %s",
-                      socketPath.toStdString().c_str());
-            QFile::remove(socketPath);
-        }
+std::optional<std::string> Ask(const std::string& socketPath, const std::string& line, int timeoutMs,
+                               bool* sent = nullptr) {
+    Platform::LocalConnection socket;
+    std::string error;
+    switch (socket.ConnectTo(socketPath, timeoutMs, &error)) {
+    case Platform::LocalConnection::Connect::Connected:
+        break;
+    case Platform::LocalConnection::Connect::Refused:
+        LogPrintf("Hand-over: removing the socket of an instance that has gone: %s", socketPath.c_str());
+        if (!Platform::RemoveFile(socketPath, &error)) LogPrintf("Hand-over: %s", error.c_str());
+        return std::nullopt;
+    case Platform::LocalConnection::Connect::Failed:
+        LogPrintf("Hand-over: %s", error.c_str());
         return std::nullopt;
     }
-    socket.write(QByteArray::fromStdString(line + "\n"));
-    if (!socket.waitForBytesWritten(timeoutMs)) return std::nullopt;
+    if (!socket.WriteAll(line + "\n", timeoutMs)) return std::nullopt;
     if (sent) *sent = true;
     std::string answer;
-    const bool answered = ReadLine(socket, answer, timeoutMs);
-    socket.disconnectFromServer();
-    if (!answered) return std::nullopt;
-    return answer;
-}
-
-ScriptReply TooLong() {
-    return {1, "",
-            "belvane-cli: the request is too long for Belvane (more than " +
-                std::to_string(kLineLimit / 1024) + " KiB as sent); shorten its message\n"};
+    if (socket.ReadLine(answer, kChannelLineLimit, timeoutMs) != Platform::LocalConnection::Read::Line)
+        return std::nullopt;
+    return TrimmedLine(answer);
 }
 
 // The sockets of the other running instances, oldest first.
-QFileInfoList OtherInstances() {
-    const QString own = QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid());
-    const QString folderPath = InstanceServer::Folder();
-    if (folderPath.isEmpty()) return {}; // never the current folder
-    // Sorted out by hand: a name filter would bring in the regular expression engine.
-    QFileInfoList sockets = QDir(folderPath).entryInfoList(QDir::System, QDir::Time | QDir::Reversed);
-    sockets.removeIf([&](const QFileInfo& socket) {
-        return !socket.fileName().startsWith(QLatin1String("instance-")) || socket.fileName() == own;
-    });
+std::vector<std::string> OtherInstances() {
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return {}; // never the current folder
+    std::vector<std::string> sockets = Platform::LocalSocketsIn(folder, "instance-");
+    std::erase(sockets, InstanceSocketPath());
     return sockets;
 }
 
 } // namespace
+
+std::string TrimmedLine(const std::string& line) {
+    const char* const blanks = " \t\r\n\v\f";
+    const std::size_t first = line.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
+}
+
+ScriptReply ScriptReply::TooLong() {
+    return {1, "",
+            "belvane-cli: the request is too long for Belvane (more than " +
+                std::to_string(kChannelLineLimit / 1024) + " KiB as sent); shorten its message\n"};
+}
+
 
 std::string HandOverRequest::Line() const {
     return (pause ? "PAUSE " : "") + (open ? "OPEN " + Encoded(path) : std::string("SHOW"));
@@ -128,92 +154,20 @@ bool HandOverRequest::Parse(const std::string& line, HandOverRequest& request) {
     return true;
 }
 
-QString InstanceServer::Folder() {
-    QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString folder = QDir(runtime).filePath(QStringLiteral("belvane"));
-    // Another user's folder, or a link planted there, would let others talk to us or listen for us.
+std::string InstanceFolder() {
     std::string error;
-    if (!Platform::PrivateFolder(folder.toStdString(), &error)) {
+    const std::string runtime = Platform::UserRuntimeFolder(&error);
+    // Another user's folder, or a link planted there, would let others talk to us or listen for us.
+    if (runtime.empty() || !Platform::PrivateFolder(runtime + "/belvane", &error)) {
         LogPrintf("Hand-over: no private folder for the sockets: %s", error.c_str());
         return {};
     }
-    return folder;
+    return runtime + "/belvane";
 }
 
-InstanceServer::InstanceServer(std::function<bool(const HandOverRequest&)> decide,
-                               std::function<void(const HandOverRequest&)> perform, QObject* parent)
-    : QObject(parent), m_server(new QLocalServer(this)), m_decide(std::move(decide)),
-      m_perform(std::move(perform)) {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::OnNewConnection);
-}
-
-InstanceServer::~InstanceServer() {
-    m_server->close();
-}
-
-QString InstanceServer::SocketPath() const {
-    return QDir(Folder()).filePath(QStringLiteral("instance-%1").arg(QCoreApplication::applicationPid()));
-}
-
-bool InstanceServer::Listen() {
-    if (Folder().isEmpty()) return false;
-    const QString path = SocketPath();
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        LogPrintf("Hand-over: cannot listen on %s: %s", path.toStdString().c_str(),
-                  m_server->errorString().toStdString().c_str());
-        return false;
-    }
-    return true;
-}
-
-void InstanceServer::OnNewConnection() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A client that never finishes its line is dropped.
-        QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine() && socket->bytesAvailable() <= kLineLimit) return;
-            const QByteArray read = socket->readLine(kLineLimit);
-            if (!read.endsWith('\n')) {
-                // Never a request cut short: what was left of it could still be carried out.
-                LogPrintf("Hand-over: a request longer than %d bytes is refused", kLineLimit);
-                socket->write(read.startsWith("SCRIPT ") ? QByteArray::fromStdString(TooLong().Line() + "\n")
-                                                         : QByteArray("NO\n"));
-                socket->flush();
-                socket->disconnectFromServer();
-                return;
-            }
-            const std::string line = read.trimmed().toStdString();
-            ScriptRequest script;
-            if (ScriptRequest::Parse(line, script)) {
-                // The request may run a window's loop (a failed save shows a message box), in which
-                // a caller that gave up takes its connection, and this socket, with it.
-                const QPointer<QLocalSocket> guard(socket);
-                const std::optional<ScriptReply> reply = m_script ? m_script(script) : std::nullopt;
-                LogPrintf("Hand-over: belvane-cli asks \"%s\": %s", line.c_str(),
-                          reply ? ("exit code " + std::to_string(reply->code)).c_str() : "declined");
-                if (!guard || guard->state() != QLocalSocket::ConnectedState) {
-                    LogPrintf("Hand-over: belvane-cli went before its answer was ready");
-                    return;
-                }
-                socket->write(QByteArray::fromStdString((reply ? reply->Line() : std::string("NO")) + "\n"));
-                socket->flush();
-                socket->disconnectFromServer();
-                return;
-            }
-            HandOverRequest request;
-            const bool taken = HandOverRequest::Parse(line, request) && m_decide(request);
-            LogPrintf("Hand-over: another start asks \"%s\": %s", line.c_str(), taken ? "taken" : "declined");
-            socket->write(taken ? "OK\n" : "NO\n");
-            socket->flush();
-            socket->disconnectFromServer();
-            if (taken) QTimer::singleShot(0, this, [this, request] { m_perform(request); });
-        });
-    }
+std::string InstanceSocketPath() {
+    const std::string folder = InstanceFolder();
+    return folder.empty() ? std::string() : folder + "/instance-" + std::to_string(Platform::ProcessId());
 }
 
 std::string FileClaim::CanonicalPath(const std::string& path) {
@@ -226,12 +180,21 @@ std::string FileClaim::CanonicalPath(const std::string& path) {
 FileClaim::Result FileClaim::Claim(const std::string& path) {
     const std::string canonical = CanonicalPath(path);
     if (m_lock.IsHeld() && canonical == m_path) return Result::Taken;
-    const QString folder = InstanceServer::Folder();
-    if (folder.isEmpty()) return Result::Unavailable; // Folder() logged why
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return Result::Unavailable; // InstanceFolder() logged why
     // A hash names the lock: a path may be longer than a file name can be.
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(canonical), QCryptographicHash::Sha256);
-    const std::string lockPath =
-        QDir(folder).filePath(QStringLiteral("file-%1.lock").arg(QString::fromLatin1(hash.toHex()))).toStdString();
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, canonical.size(), reinterpret_cast<const std::uint8_t*>(canonical.data()));
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, digest);
+    static const char kHex[] = "0123456789abcdef";
+    std::string lockPath = folder + "/file-";
+    for (const std::uint8_t byte : digest) {
+        lockPath += kHex[byte >> 4];
+        lockPath += kHex[byte & 15];
+    }
+    lockPath += ".lock";
     Platform::FileLock lock;
     std::string error;
     switch (lock.TryLock(lockPath, &error)) {
@@ -257,26 +220,26 @@ void FileClaim::Release() {
 }
 
 bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
-    for (const QFileInfo& socket : OtherInstances())
-        if (Ask(socket.absoluteFilePath(), request.Line(), timeoutMs) == "OK") return true;
+    for (const std::string& socket : OtherInstances())
+        if (Ask(socket, request.Line(), timeoutMs) == "OK") return true;
     return false;
 }
 
 ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs) {
     ScriptReplies result;
     const bool tooLong = !request.FitsChannel();
-    for (const QFileInfo& socket : OtherInstances()) {
+    for (const std::string& socket : OtherInstances()) {
         if (tooLong) {
-            result.replies.push_back(TooLong());
+            result.replies.push_back(ScriptReply::TooLong());
             break;
         }
         bool sent = false;
-        const std::optional<std::string> answer = Ask(socket.absoluteFilePath(), request.Line(), timeoutMs, &sent);
+        const std::optional<std::string> answer = Ask(socket, request.Line(), timeoutMs, &sent);
         if (answer == "NO" || !sent) continue;
         ScriptReply reply;
         if (!answer || !ScriptReply::Parse(*answer, reply)) {
             // It has the request and may have carried it out: asking another could do it twice.
-            LogPrintf("Hand-over: no answer to belvane-cli's request from %s", socket.filePath().toStdString().c_str());
+            LogPrintf("Hand-over: no answer to belvane-cli's request from %s", socket.c_str());
             result.unanswered = true;
             if (!everyInstance) break;
             continue;
@@ -288,8 +251,7 @@ ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int t
 }
 
 bool ScriptRequest::FitsChannel() const {
-    // The line, its line break and the one byte readLine keeps back.
-    return Line().size() + 2 <= static_cast<std::size_t>(kLineLimit);
+    return Line().size() <= kChannelLineLimit;
 }
 
 std::string ScriptRequest::Line() const {

@@ -24,17 +24,17 @@
 
 #include "FileLock.h"
 
-#include <QObject>
-#include <QString>
-
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QLocalServer;
-
 namespace Brask {
+
+// Lines longer than this are refused whole, never cut short. A percent-encoded
+// path may take three bytes for each of its (up to 4096); a script's request
+// carries an alarm's message too.
+constexpr std::size_t kChannelLineLimit = 1 << 18;
 
 struct HandOverRequest {
     bool open = false;  // OPEN path, else SHOW
@@ -60,38 +60,18 @@ struct ScriptReply {
     std::string err;
     std::string Line() const;
     static bool Parse(const std::string& line, ScriptReply& reply);
+    // The answer to a request too long for the channel.
+    static ScriptReply TooLong();
 };
 
-class InstanceServer : public QObject {
-    Q_OBJECT
-public:
-    // decide answers a request at once (true: "OK"); perform then carries it
-    // out from the event loop, after the answer is sent.
-    InstanceServer(std::function<bool(const HandOverRequest&)> decide,
-                   std::function<void(const HandOverRequest&)> perform, QObject* parent = nullptr);
-    ~InstanceServer() override;
+// $XDG_RUNTIME_DIR/belvane (0700), made if missing; empty (logged) when it is
+// no private folder of this user.
+std::string InstanceFolder();
+// Where this instance listens: "instance-<pid>" in InstanceFolder(); empty without it.
+std::string InstanceSocketPath();
 
-    // Runs belvane-cli's requests; nothing when this instance does not take the request.
-    void SetScriptHandler(std::function<std::optional<ScriptReply>(const ScriptRequest&)> handler) {
-        m_script = std::move(handler);
-    }
-
-    // Listens as "instance-<pid>" in Folder(); false (logged) when it cannot.
-    [[nodiscard]] bool Listen();
-    QString SocketPath() const;
-
-    // $XDG_RUNTIME_DIR/belvane (0700), made if missing; empty (logged) when
-    // it is no private folder of this user.
-    static QString Folder();
-
-private:
-    void OnNewConnection();
-
-    QLocalServer* m_server;
-    std::function<bool(const HandOverRequest&)> m_decide;
-    std::function<void(const HandOverRequest&)> m_perform;
-    std::function<std::optional<ScriptReply>(const ScriptRequest&)> m_script;
-};
+// The line without the white space around it, as a request or an answer is read.
+std::string TrimmedLine(const std::string& line);
 
 // This instance's claim of one alarm file, held until it is released, another
 // file is claimed in its place, or the program ends.

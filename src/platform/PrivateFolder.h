@@ -12,4 +12,9 @@ namespace Platform {
 // folder or another user's; error receives the reason.
 [[nodiscard]] bool PrivateFolder(const std::string& path, std::string* error = nullptr);
 
+// The user's folder for runtime files: $XDG_RUNTIME_DIR, or without it a
+// private folder "runtime-<user>" in the temporary folder (made private as above).
+// Empty when there is none; error receives the reason.
+std::string UserRuntimeFolder(std::string* error = nullptr);
+
 } // namespace Platform

@@ -21,6 +21,7 @@
 #include "DesktopIntegration.h"
 #include "InitialFile.h"
 #include "InstanceChannel.h"
+#include "InstanceServer.h"
 #include "MiniDumper.h"
 #include "MyLog.h"
 #include "QtPrompter.h"

@@ -1,5 +1,6 @@
 #include "CMyCommandLineInfo.h"
 #include "InstanceChannel.h"
+#include "InstanceServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,7 +237,7 @@ TEST(HandOver, ACallerThatGivesUpDuringTheRequestIsNotAnsweredAfterwards) {
 TEST(HandOver, AScriptRequestTooLongToSendIsRefusedWhole) {
     // Another instance, as its socket: nothing gets that far.
     QLocalServer other;
-    ASSERT_TRUE(other.listen(QDir(Brask::InstanceServer::Folder()).filePath(QStringLiteral("instance-1"))));
+    ASSERT_TRUE(other.listen(QDir(QString::fromStdString(Brask::InstanceFolder())).filePath(QStringLiteral("instance-1"))));
     const Brask::ScriptRequest request{{"add", "a.alarm", "--message", std::string(100000, ' ')}};
     const Brask::ScriptReplies sent = Brask::SendScript(request, false, 200);
     ASSERT_EQ(sent.replies.size(), 1u);

@@ -1,8 +1,10 @@
 #include "PrivateFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,19 @@ bool PrivateFolder(const std::string& path, std::string* error) {
         return Fail(error, path + " belongs to another user");
     }
     return private_ || Fail(error, "cannot make " + path + " private");
+}
+
+std::string UserRuntimeFolder(std::string* error) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
+    // The temporary folder is everyone's: the folder in it must be ours alone.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const passwd* user = ::getpwuid(::geteuid());
+    folder += "/runtime-" + (user ? std::string(user->pw_name) : std::to_string(::geteuid()));
+    return PrivateFolder(folder, error) ? folder : std::string();
 }
 
 } // namespace Platform

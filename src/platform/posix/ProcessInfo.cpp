@@ -17,6 +17,10 @@ std::string ExecutablePath() {
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+long ProcessId() {
+    return static_cast<long>(::getpid());
+}
+
 void ReturnFreeMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
