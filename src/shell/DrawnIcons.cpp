@@ -1,10 +1,12 @@
 #include "DrawnIcons.h"
 
 #include "CommandIds.h"
+#include "MyLog.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -257,11 +259,21 @@ QIcon AppIcon() {
     // at the build at each size windows use, so that Qt's SVG icon engine is
     // not loaded for it.
     // (Picked out by hand: a name filter would bring in the regular expression engine.)
+    // Read as PNG and nothing else: a reader that may guess the format loads
+    // every image format plugin to ask it, even with the format named.
     QIcon icon;
     const QDir icons(QStringLiteral(":/data/icons"));
     for (const QString& name : icons.entryList(QDir::Files)) {
-        if (name.startsWith(QLatin1String("com.kestrune.Belvane-")) && name.endsWith(QLatin1String(".png")))
-            icon.addFile(icons.filePath(name));
+        if (!name.startsWith(QLatin1String("com.kestrune.Belvane-")) || !name.endsWith(QLatin1String(".png")))
+            continue;
+        QImageReader reader(icons.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap picture = QPixmap::fromImageReader(&reader);
+        if (picture.isNull())
+            Brask::LogPrintf("The program's icon %s cannot be read: %s", qUtf8Printable(name),
+                             qUtf8Printable(reader.errorString()));
+        else
+            icon.addPixmap(picture);
     }
     return icon;
 }
