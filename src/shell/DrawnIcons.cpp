@@ -129,13 +129,16 @@ Painter For(int command) {
         };
     case Cmd::CancelSnooze:
         return [](QPainter& p) {
+            // Two small "z" drawn as strokes: as text they would load a bold
+            // font for good, for this one picture.
             p.setPen(QPen(kBlue, 1.4));
-            QFont f = p.font();
-            f.setPixelSize(7);
-            f.setBold(true);
-            p.setFont(f);
-            p.drawText(QRectF(0, 0, 10, 8), Qt::AlignCenter, QStringLiteral("z"));
-            p.drawText(QRectF(4, 3, 10, 8), Qt::AlignCenter, QStringLiteral("z"));
+            const auto z = [&p](QPointF topLeft) {
+                const QPointF size(4, 4);
+                p.drawPolyline(QPolygonF({topLeft, topLeft + QPointF(size.x(), 0), topLeft + QPointF(0, size.y()),
+                                          topLeft + size}));
+            };
+            z(QPointF(3, 2));
+            z(QPointF(7, 5));
             p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::RoundCap));
             p.drawEllipse(QPointF(10, 10.5), 4.2, 4.2);
             p.drawLine(QPointF(7.2, 13.3), QPointF(12.8, 7.7));
