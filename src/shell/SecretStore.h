@@ -47,8 +47,6 @@ public:
     std::optional<std::string> ReadPassword() override;
     [[nodiscard]] bool WritePassword(const std::string& password) override;
     [[nodiscard]] bool DeletePassword() override;
-    // Whether the module has been loaded (tried) yet.
-    bool Loaded() const { return m_tried; }
 
 private:
     ISecretStore& Store();
