@@ -1,6 +1,5 @@
 #include "CMail.h"
 
-#include "CMailSMTP.h"
 #include "MyLog.h"
 
 namespace Orrin {
@@ -18,14 +17,14 @@ std::shared_ptr<CMail> Ready(std::shared_ptr<CMail> candidate, const std::string
 void CMailSelection::Select(int useMail, const std::string& defaultProfile) {
     if (useMail == 0) return; // a sender selected earlier in this run stays
     if (useMail == 3) {
-        if (auto smtp = Ready(std::make_shared<CMailSMTP>(), std::string())) {
+        if (auto smtp = Ready(m_makeSmtp(), std::string())) {
             Brask::LogPrintf("Mail: using SMTP.");
             m_sender = std::move(smtp);
         }
         return;
     }
     // The system mail program (1 or 2) does not exist here: SMTP stands in for it.
-    if (auto smtp = Ready(std::make_shared<CMailSMTP>(), defaultProfile)) {
+    if (auto smtp = Ready(m_makeSmtp(), defaultProfile)) {
         Brask::LogPrintf("Mail: using SMTP.");
         m_sender = std::move(smtp);
         return;

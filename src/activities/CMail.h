@@ -5,6 +5,7 @@
 
 #include "CMailAddressList.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
                                    const std::vector<std::string>& attachments) = 0;
     [[nodiscard]] virtual int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc,
                                                CMailAddressList& bcc, bool interactive) = 0;
+    // While set, sends under way give up at their next wait for the server
+    // (the program is ending); cleared, new sends go ahead.
+    virtual void Cancel(bool cancel) = 0;
 
     int GetPriority() const { return m_nPriority; }
 
@@ -67,6 +71,9 @@ private:
 // keeps the sender it started with.
 class CMailSelection {
 public:
+    // makeSmtp makes an SMTP sender.
+    explicit CMailSelection(std::function<std::shared_ptr<CMail>()> makeSmtp) : m_makeSmtp(std::move(makeSmtp)) {}
+
     // Selects by "UseMail" (0 none, 1 or 2 the system mail program with the
     // profile, 3 SMTP) and logs the choice. A choice that yields no sender
     // keeps the one selected earlier, except where the system mail program
@@ -78,6 +85,7 @@ public:
     void Shutdown();
 
 private:
+    std::function<std::shared_ptr<CMail>()> m_makeSmtp;
     std::shared_ptr<CMail> m_sender;
 };
 

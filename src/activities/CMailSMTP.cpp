@@ -4,7 +4,7 @@
 #include "LogCapture.h"
 #include "MailText.h"
 #include "MyLog.h"
-#include "SmtpSession.h"
+#include "Options.h"
 
 #include <QUuid>
 
@@ -55,8 +55,24 @@ std::string FailureLine(const std::vector<std::string>& lines) {
 
 } // namespace
 
-CMailSMTP::CMailSMTP() {
+CMailSMTP::CMailSMTP(MailModuleSource module) : m_module(std::move(module)) {
     m_bAvailable = true;
+}
+
+std::unique_ptr<ISmtpSession> CMailSMTP::NewSession() {
+    MailModule* module = m_module ? m_module() : nullptr;
+    if (!module) {
+        // The loader has logged why.
+        Brask::LogPrintf("Error: no connection to the SMTP server: Belvane's mail module is not available.");
+        return nullptr;
+    }
+    std::unique_ptr<ISmtpSession> session = module->NewSession(m_connection);
+    session->SetCancel(m_cancel);
+    return session;
+}
+
+void CMailSMTP::Cancel(bool cancel) {
+    if (MailModule* module = m_module ? m_module() : nullptr) module->CancelAll(cancel);
 }
 
 void CMailSMTP::Configure(const SmtpSettings& settings) {
@@ -96,8 +112,8 @@ namespace {
 
 // Sends one part of the message (headers, body, an attachment), with SMTP's
 // dot-stuffing. The part ends where a line ends.
-bool SendPart(SmtpSession& session, const std::string& text) {
-    return session.SendCommand(SmtpSession::eNoReply, MailText::DotStuff(text));
+bool SendPart(ISmtpSession& session, const std::string& text) {
+    return session.SendCommand(ISmtpSession::eNoReply, MailText::DotStuff(text));
 }
 
 std::string AddressHeader(const char* header, const CMailAddressList& list) {
@@ -132,27 +148,28 @@ int CMailSMTP::Send(const std::string& subject, const std::string& text, const C
                 return eNoRecipient;
             }
     const SmtpSettings settings = Configuration();
-    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort, m_loopbackExempt);
-    if (!session.Connect(settings)) {
-        session.Quit();
+    const std::unique_ptr<ISmtpSession> session = NewSession();
+    if (!session) return eNoConnection;
+    if (!session->Connect(settings)) {
+        session->Quit();
         return eNoConnection;
     }
-    const int result = Transmit(session, settings, subject, text, to, cc, bcc, attachments);
-    session.Quit();
+    const int result = Transmit(*session, settings, subject, text, to, cc, bcc, attachments);
+    session->Quit();
     return result;
 }
 
-int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, const std::string& subject,
+int CMailSMTP::Transmit(ISmtpSession& session, const SmtpSettings& settings, const std::string& subject,
                         const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
                         const CMailAddressList& bcc, const std::vector<std::string>& attachments) {
     const std::string sender = MailText::CleanAddress(settings.senderAddress);
-    if (!session.SendCommand(SmtpSession::eMailFrom, "MAIL From: <" + sender + ">")) return eSendFailed;
+    if (!session.SendCommand(ISmtpSession::eMailFrom, "MAIL From: <" + sender + ">")) return eSendFailed;
     for (const CMailAddressList* list : {&to, &cc, &bcc})
         for (const auto& entry : *list)
-            if (!session.SendCommand(SmtpSession::eRcptTo,
+            if (!session.SendCommand(ISmtpSession::eRcptTo,
                                      "RCPT To: <" + MailText::CleanAddress(entry.second) + ">"))
                 return eSendFailed;
-    if (!session.SendCommand(SmtpSession::eData, "DATA")) return eSendFailed;
+    if (!session.SendCommand(ISmtpSession::eData, "DATA")) return eSendFailed;
 
     std::vector<std::string> headers;
     headers.push_back("From: " + MailText::FormatMailbox(settings.senderName, sender));
@@ -209,23 +226,22 @@ int CMailSMTP::Transmit(SmtpSession& session, const SmtpSettings& settings, cons
         if (!SendPart(session, "--" + boundary + "--")) return eAttachmentFailed;
     }
     // The lone period ends the data; the server's answer says whether it took the message.
-    if (!session.SendCommand(SmtpSession::eEndOfData, ".")) return eSendFailed;
+    if (!session.SendCommand(ISmtpSession::eEndOfData, ".")) return eSendFailed;
     return leftOut ? eAttachmentLeftOut : eSent;
 }
 
 bool CMailSMTP::TestConnection(const SmtpSettings& settings) {
     Brask::LogCapture capture;
-    SmtpSession session(m_timeoutMs, m_extraCa, m_implicitTlsPort, m_loopbackExempt);
-    session.SetCancel(m_cancel);
-    bool ok = session.Connect(settings);
+    const std::unique_ptr<ISmtpSession> session = NewSession();
+    bool ok = session && session->Connect(settings);
     if (ok && settings.account.empty()) {
         const std::string address = MailText::CleanAddress(settings.senderAddress);
-        ok = session.SendCommand(SmtpSession::eMailFrom, "MAIL From: <" + address + ">") &&
-             session.SendCommand(SmtpSession::eRcptTo, "RCPT To: <" + address + ">");
+        ok = session->SendCommand(ISmtpSession::eMailFrom, "MAIL From: <" + address + ">") &&
+             session->SendCommand(ISmtpSession::eRcptTo, "RCPT To: <" + address + ">");
     }
     // The line that says why, before QUIT adds its own.
     m_lastFailure = ok || capture.Lines().empty() ? std::string() : FailureLine(capture.Lines());
-    session.Quit();
+    if (session) session->Quit();
     return ok;
 }
 

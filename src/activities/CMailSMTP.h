@@ -1,7 +1,9 @@
 #pragma once
-// Sends an alarm's e-mail straight to an SMTP server (Qt Network, blocking
-// calls, so run it off the user-interface thread). Every send and every test
-// opens and closes its own connection; only the configuration lasts.
+// Sends an alarm's e-mail straight to an SMTP server: composes the message
+// and holds the conversation through a connection of the mail module
+// (MailModule.h), whose calls block, so run it off the user-interface
+// thread. Every send and every test opens and closes its own connection;
+// only the configuration lasts.
 //
 // Security: STARTTLS whenever the server offers it, implicit TLS on port 465,
 // the server's certificate verified against the system's CAs. Nothing (no
@@ -11,10 +13,7 @@
 // out gets no mail.
 
 #include "CMail.h"
-#include "Options.h"
-
-#include <QList>
-#include <QSslCertificate>
+#include "MailModule.h"
 
 #include <atomic>
 #include <memory>
@@ -23,27 +22,12 @@
 
 namespace Orrin {
 
-class SmtpSession;
-
-// The SMTP settings of the Mail options (the password held in memory only).
-struct SmtpSettings {
-    std::string server; // host name or address; empty: SMTP is not set up
-    int port = 25;
-    std::string senderName;
-    std::string senderAddress;
-    std::string account; // empty: no authentication
-    std::string password;
-    bool allowUnencrypted = false; // mail and password may go over a plain connection
-
-    // The Mail options' values.
-    static SmtpSettings From(const Brask::Options& options);
-};
-
 class CMailSMTP final : public CMail {
 public:
-    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr int kDefaultTimeoutMs = SmtpConnectionOptions{}.timeoutMs;
 
-    CMailSMTP();
+    // The module that makes the connections: the loaded one, or LinkedMailModule.
+    explicit CMailSMTP(MailModuleSource module);
 
     // The configuration shared by every CMailSMTP of the process (thread-safe).
     static void Configure(const SmtpSettings& settings);
@@ -62,6 +46,7 @@ public:
     // check (2); 0 when every entry has an address.
     [[nodiscard]] int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc,
                                        bool interactive) override;
+    void Cancel(bool cancel) override;
 
     // Whether these settings work (not the configured ones): connects, greets
     // and authenticates; without an account also names senderAddress as
@@ -76,24 +61,25 @@ public:
 
     // For tests: a shorter wait for the connection and each reply, and
     // certificates trusted by this object besides the system's.
-    void SetTimeoutMs(int ms) { m_timeoutMs = ms; }
-    int GetTimeoutMs() const { return m_timeoutMs; }
-    void SetExtraCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCa = certificates; }
+    void SetTimeoutMs(int ms) { m_connection.timeoutMs = ms; }
+    int GetTimeoutMs() const { return m_connection.timeoutMs; }
+    // PEM text.
+    void SetExtraCaCertificates(std::string pem) { m_connection.extraCaPem = std::move(pem); }
     // The port that speaks TLS from the start (465); tests use a free port.
-    void SetImplicitTlsPort(int port) { m_implicitTlsPort = port; }
+    void SetImplicitTlsPort(int port) { m_connection.implicitTlsPort = port; }
     // Whether a server on the loopback address may go without TLS (it may);
     // tests of the rule for other servers turn it off.
-    void SetLoopbackExempt(bool exempt) { m_loopbackExempt = exempt; }
+    void SetLoopbackExempt(bool exempt) { m_connection.loopbackExempt = exempt; }
 
 private:
-    int Transmit(SmtpSession& session, const SmtpSettings& settings, const std::string& subject,
+    // A connection of the module; nullptr (logged) when there is no module.
+    std::unique_ptr<ISmtpSession> NewSession();
+    int Transmit(ISmtpSession& session, const SmtpSettings& settings, const std::string& subject,
                  const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
                  const CMailAddressList& bcc, const std::vector<std::string>& attachments);
 
-    int m_timeoutMs = kDefaultTimeoutMs;
-    QList<QSslCertificate> m_extraCa;
-    int m_implicitTlsPort = 465;
-    bool m_loopbackExempt = true;
+    MailModuleSource m_module;
+    SmtpConnectionOptions m_connection;
     std::shared_ptr<const std::atomic<bool>> m_cancel;
     std::string m_lastFailure;
 };

@@ -1,9 +1,8 @@
 #include "CMailSendJob.h"
 
-#include "SmtpSession.h"
-
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,13 +15,18 @@ namespace {
 std::mutex g_runningMutex;
 std::condition_variable g_runningChanged;
 int g_running = 0;
+// The sender of each running job, and those told to cancel: told to go ahead
+// again once the last job has ended.
+std::vector<std::shared_ptr<CMail>> g_senders;
+std::vector<std::shared_ptr<CMail>> g_cancelled;
 
 } // namespace
 
-CMailSendJob::CMailSendJob(std::function<int()> work) : m_work(std::move(work)) {}
+CMailSendJob::CMailSendJob(std::shared_ptr<CMail> sender, std::function<int()> work)
+    : m_sender(std::move(sender)), m_work(std::move(work)) {}
 
 CMailSendJob* CMailSendJob::StartSend(std::shared_ptr<CMail> sender, MailMessage message) {
-    auto* job = new CMailSendJob([sender = std::move(sender), message = std::move(message)] {
+    auto* job = new CMailSendJob(sender, [sender, message = std::move(message)] {
         return sender->Send(message.subject, message.text, message.to, message.cc, message.bcc,
                             message.attachments);
     });
@@ -31,7 +35,7 @@ CMailSendJob* CMailSendJob::StartSend(std::shared_ptr<CMail> sender, MailMessage
 }
 
 CMailSendJob* CMailSendJob::StartTest(std::shared_ptr<CMailSMTP> smtp, SmtpSettings settings) {
-    auto* job = new CMailSendJob([smtp = std::move(smtp), settings = std::move(settings)] {
+    auto* job = new CMailSendJob(smtp, [smtp, settings = std::move(settings)] {
         return smtp->TestConnection(settings) ? 1 : 0;
     });
     job->Start();
@@ -52,7 +56,11 @@ bool CMailSendJob::WaitForAll(int timeoutMs) {
 int CMailSendJob::CancelAll(int timeoutMs) {
     std::unique_lock<std::mutex> lock(g_runningMutex);
     if (g_running == 0) return 0;
-    SmtpSession::CancelAll(true);
+    for (const std::shared_ptr<CMail>& sender : g_senders) {
+        if (std::find(g_cancelled.begin(), g_cancelled.end(), sender) != g_cancelled.end()) continue;
+        sender->Cancel(true);
+        g_cancelled.push_back(sender);
+    }
     g_runningChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_running == 0; });
     return g_running;
 }
@@ -61,16 +69,21 @@ void CMailSendJob::Start() {
     {
         std::lock_guard<std::mutex> lock(g_runningMutex);
         ++g_running;
+        g_senders.push_back(m_sender);
     }
     auto result = std::make_shared<std::atomic<int>>(CMail::eSendFailed);
-    QThread* thread = QThread::create([work = m_work, result] {
+    QThread* thread = QThread::create([work = m_work, sender = m_sender, result] {
         result->store(work());
         // Counted down here, not on the owner's thread, so that WaitForAll
         // can block that thread without waiting for itself.
         {
             std::lock_guard<std::mutex> lock(g_runningMutex);
+            g_senders.erase(std::find(g_senders.begin(), g_senders.end(), sender));
             // The cancel ends with the last job it was meant for.
-            if (--g_running == 0) SmtpSession::CancelAll(false);
+            if (--g_running == 0) {
+                for (const std::shared_ptr<CMail>& cancelled : g_cancelled) cancelled->Cancel(false);
+                g_cancelled.clear();
+            }
         }
         g_runningChanged.notify_all();
     });

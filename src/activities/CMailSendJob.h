@@ -50,9 +50,10 @@ signals:
     void finished(int result);
 
 private:
-    explicit CMailSendJob(std::function<int()> work);
+    CMailSendJob(std::shared_ptr<CMail> sender, std::function<int()> work);
     void Start();
 
+    std::shared_ptr<CMail> m_sender;
     std::function<int()> m_work;
 };
 

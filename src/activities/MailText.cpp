@@ -28,14 +28,6 @@ std::size_t SequenceLength(unsigned char lead) {
 
 } // namespace
 
-std::string StripLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (c != '\r' && c != '\n' && c != '\0') out += c;
-    return out;
-}
-
 std::string CleanAddress(std::string_view address) {
     if (address.starts_with("SMTP:")) address.remove_prefix(5);
     std::string out;

@@ -11,8 +11,14 @@
 
 namespace Orrin::MailText {
 
-// The text without CR, LF and NUL.
-std::string StripLineBreaks(std::string_view text);
+// The text without CR, LF and NUL. Inline: the mail module uses it too.
+inline std::string StripLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != '\r' && c != '\n' && c != '\0') out += c;
+    return out;
+}
 // An address fit for a header or a command: no line breaks, angle brackets or
 // white space, and no leading "SMTP:" (how the system mail library marks addresses).
 std::string CleanAddress(std::string_view address);

@@ -8,7 +8,7 @@
 // space (the last line of a multi-line reply), so that EHLO's capabilities
 // are all seen and no line is taken for the answer to the next command.
 
-#include "CMailSMTP.h"
+#include "MailModule.h"
 
 #include <QList>
 #include <QSslCertificate>
@@ -24,38 +24,22 @@ class QSslSocket;
 
 namespace Orrin {
 
-class SmtpSession {
+class SmtpSession final : public ISmtpSession {
 public:
-    // Rows of the reply table: what a command expects back. 0 expects nothing.
-    enum ERow : int {
-        eNoReply = 0,
-        eGreeting = 1,
-        eHello = 2,
-        eMailFrom = 3,
-        eRcptTo = 4,
-        eData = 5,
-        eQuit = 6,
-        eAuthLogin = 7,
-        eAuthPassword = 8,
-        eStartTls = 9,
-        eEndOfData = 10,
-    };
-
     SmtpSession(int timeoutMs, QList<QSslCertificate> extraCa, int implicitTlsPort, bool loopbackExempt = true);
-    ~SmtpSession();
+    ~SmtpSession() override;
     SmtpSession(const SmtpSession&) = delete;
     SmtpSession& operator=(const SmtpSession&) = delete;
 
     // Connects, greets, secures and authenticates with these settings.
-    [[nodiscard]] bool Connect(const SmtpSettings& settings);
+    [[nodiscard]] bool Connect(const SmtpSettings& settings) override;
+    using ISmtpSession::SendCommand;
     // Sends the text and CR LF; with a row, reads the reply and checks it.
     // shownAs replaces the text in the log (credentials).
-    [[nodiscard]] bool SendCommand(int row, std::string_view text, std::string_view shownAs = {});
+    [[nodiscard]] bool SendCommand(int row, std::string_view text, std::string_view shownAs) override;
     // QUIT when still connected, then closes.
-    void Quit();
-
-    // The capability keywords of the last EHLO reply, upper case ("STARTTLS", "AUTH LOGIN PLAIN").
-    bool IsEncrypted() const;
+    void Quit() override;
+    bool IsEncrypted() const override;
 
     // While set, every session's waits for the server end at once, with a
     // log line (the program is ending). Seen within a tenth of a second,
@@ -63,7 +47,7 @@ public:
     static void CancelAll(bool cancel);
     // This session alone gives up the same way while the flag is set (a
     // settings test the user closed).
-    void SetCancel(std::shared_ptr<const std::atomic<bool>> flag) { m_cancel = std::move(flag); }
+    void SetCancel(std::shared_ptr<const std::atomic<bool>> flag) override { m_cancel = std::move(flag); }
 
 private:
     bool OpenSocket(const std::string& host, int port);

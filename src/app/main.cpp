@@ -3,6 +3,7 @@
 #include "CAlarmApp.h"
 #include "CMainFrame.h"
 #include "DrawnIcons.h"
+#include "LeanStyle.h"
 #include "MyLog.h"
 #include "PlatformChoice.h"
 #include "ProcessInfo.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("com.kestrune.Belvane"));
     // The program lives in the tray: closing windows never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    LeanStyle::Install();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

@@ -1,6 +1,7 @@
 #include "COptionsMail.h"
 
 #include "CMailSendJob.h"
+#include "MailLoader.h"
 #include "MyLog.h"
 #include "ui_COptionsMail.h"
 
@@ -89,8 +90,20 @@ void COptionsMail::OnTest() {
     Brask::Options values;
     if (!Read(values)) return;
     const Orrin::SmtpSettings settings = Orrin::SmtpSettings::From(values);
-    std::shared_ptr<Orrin::CMailSMTP> smtp =
-        Services().makeSmtp ? Services().makeSmtp() : std::make_shared<Orrin::CMailSMTP>();
+    std::shared_ptr<Orrin::CMailSMTP> smtp;
+    if (Services().makeSmtp) {
+        smtp = Services().makeSmtp();
+    } else if (Orrin::MailLoader::Program().Module()) {
+        smtp = std::make_shared<Orrin::CMailSMTP>(Orrin::MailLoader::ProgramSource());
+    } else {
+        // A text of our own (0: not in the string table); the loader has logged the details.
+        Show({0,
+              tr("The SMTP settings cannot be tested: Belvane's mail module cannot be loaded.\n\nReason: %1")
+                  .arg(Orrin::MailLoader::Program().Error())
+                  .toStdString(),
+              MessageIcon::Warning});
+        return;
+    }
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     smtp->SetCancel(m_cancel);
     Brask::LogPrintf("COptionsMail: testing the SMTP settings of '%s:%d'", settings.server.c_str(), settings.port);

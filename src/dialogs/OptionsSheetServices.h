@@ -16,7 +16,7 @@ struct OptionsSheetServices {
     FontChooser chooseFont; // none: QFontDialog
     // Writes one page's group; false when it did not reach the disk (the store has logged why).
     std::function<bool(const Brask::Options& options, Brask::OptionsGroup group)> save;
-    // The client for a settings test; none: a CMailSMTP as the program sends with.
+    // The client for a settings test; none: a CMailSMTP over the program's mail module.
     std::function<std::shared_ptr<Orrin::CMailSMTP>()> makeSmtp;
     // Message boxes sound as the options say while the sheet is open.
     bool messageBoxBeep = true;

@@ -22,6 +22,7 @@
 #include "InitialFile.h"
 #include "InstanceChannel.h"
 #include "InstanceServer.h"
+#include "MailLoader.h"
 #include "MiniDumper.h"
 #include "MyLog.h"
 #include "QtPrompter.h"
@@ -46,7 +47,8 @@ namespace {
 constexpr int kTrayGraceMs = 3000;
 } // namespace
 
-CAlarmApp::CAlarmApp() = default;
+CAlarmApp::CAlarmApp()
+    : m_mail([] { return std::make_shared<Orrin::CMailSMTP>(Orrin::MailLoader::ProgramSource()); }) {}
 
 CAlarmApp::~CAlarmApp() {
     // The frame and the panes refer to the document: they go first.
@@ -110,7 +112,8 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
                          m_recent->StoredValue(n).c_str());
     m_recent->ReadList();
 
-    // The password after the tray icon: reading it may wait for the desktop's secret service.
+    // The password at its first need (LoadPasswordOnce): reading it may wait
+    // for the desktop's secret service, and loads the module that talks to it.
     m_options = m_store->Load(Brask::SettingsStore::Passwords::Later);
     m_messageBoxBeep = m_options.messageBoxBeep;
     const bool show = m_options.displayMainWindowOnStartup || m_cmdInfo.m_bShow;
@@ -133,7 +136,6 @@ bool CAlarmApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (!CreateDocumentAndFrame()) return false;
-    m_store->LoadPasswords(m_options);
     SelectMail(m_options);
     // After the frame: its tray icon shows that the program runs while the user chooses a file.
     const InitialFileFacts facts{m_store->GetRunBefore(), m_options.openLastFile, m_store->GetMruFile(),
@@ -194,6 +196,15 @@ void CAlarmApp::SelectMail(const Brask::Options& options) {
     m_mail.Select(options.useMail, options.defaultProfile);
 }
 
+void CAlarmApp::LoadPasswordOnce() {
+    if (m_passwordLoaded) return;
+    m_store->LoadPasswords(m_options);
+    // Set only now: a mail sent from the events the wait for the secret
+    // service let through reads it too, rather than go without.
+    m_passwordLoaded = true;
+    Orrin::CMailSMTP::Configure(Orrin::SmtpSettings::From(m_options));
+}
+
 void CAlarmApp::ApplyOptions(const Brask::Options& options) {
     // Everything that copied a setting is told, so a change needs no restart.
     m_options = options;
@@ -234,7 +245,10 @@ bool CAlarmApp::CreateDocumentAndFrame() {
     services.expand = &EventActivities::Expand;
     services.sound = &m_sound;
     services.launcher = &m_launcher;
-    m_mailSender = std::make_unique<EventActivities::SenderMail>([this] { return m_mail.Get(); });
+    m_mailSender = std::make_unique<EventActivities::SenderMail>([this] {
+        LoadPasswordOnce();
+        return m_mail.Get();
+    });
     services.mail = [this]() -> IEventMail* { return m_mail.HasMail() ? m_mailSender.get() : nullptr; };
     m_approvals = std::make_unique<ActionApprovals>(ApprovalStorage{
         [this] { return m_store->GetApprovedActions(); },

@@ -91,6 +91,9 @@ private:
     void SyncAutostart();
     // The SMTP settings and the mail sender the options choose.
     void SelectMail(const Brask::Options& options);
+    // Reads the SMTP password into the options and the mail configuration,
+    // at the first mail or opening of the Options sheet.
+    void LoadPasswordOnce();
     // How long the exit waits for mails still on their way, and then for
     // the cancelled ones to end.
     static constexpr int kMailAtExitWaitMs = 5000;
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<Brask::ISecretStore> m_secrets;
     std::unique_ptr<Brask::SettingsStore> m_store;
     Brask::Options m_options;
+    bool m_passwordLoaded = false;
     std::unique_ptr<CRecentFileList> m_recent;
     std::unique_ptr<Orrin::QtPrompter> m_prompter;
     std::unique_ptr<Brask::WallClockTimer> m_timer;

@@ -11,6 +11,8 @@
 
 void CAlarmApp::OnOptions() {
     Brask::LogInOut scope("CAlarmApp::OnOptions");
+    // The Mail page shows the password, and writes what it shows.
+    LoadPasswordOnce();
     OptionsSheetServices services;
     services.prompter = m_prompter.get();
     services.messageBoxBeep = m_options.messageBoxBeep;

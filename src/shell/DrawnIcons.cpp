@@ -1,10 +1,12 @@
 #include "DrawnIcons.h"
 
 #include "CommandIds.h"
+#include "MyLog.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -127,13 +129,16 @@ Painter For(int command) {
         };
     case Cmd::CancelSnooze:
         return [](QPainter& p) {
+            // Two small "z" drawn as strokes: as text they would load a bold
+            // font for good, for this one picture.
             p.setPen(QPen(kBlue, 1.4));
-            QFont f = p.font();
-            f.setPixelSize(7);
-            f.setBold(true);
-            p.setFont(f);
-            p.drawText(QRectF(0, 0, 10, 8), Qt::AlignCenter, QStringLiteral("z"));
-            p.drawText(QRectF(4, 3, 10, 8), Qt::AlignCenter, QStringLiteral("z"));
+            const auto z = [&p](QPointF topLeft) {
+                const QPointF size(4, 4);
+                p.drawPolyline(QPolygonF({topLeft, topLeft + QPointF(size.x(), 0), topLeft + QPointF(0, size.y()),
+                                          topLeft + size}));
+            };
+            z(QPointF(3, 2));
+            z(QPointF(7, 5));
             p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::RoundCap));
             p.drawEllipse(QPointF(10, 10.5), 4.2, 4.2);
             p.drawLine(QPointF(7.2, 13.3), QPointF(12.8, 7.7));
@@ -257,11 +262,21 @@ QIcon AppIcon() {
     // at the build at each size windows use, so that Qt's SVG icon engine is
     // not loaded for it.
     // (Picked out by hand: a name filter would bring in the regular expression engine.)
+    // Read as PNG and nothing else: a reader that may guess the format loads
+    // every image format plugin to ask it, even with the format named.
     QIcon icon;
     const QDir icons(QStringLiteral(":/data/icons"));
     for (const QString& name : icons.entryList(QDir::Files)) {
-        if (name.startsWith(QLatin1String("com.kestrune.Belvane-")) && name.endsWith(QLatin1String(".png")))
-            icon.addFile(icons.filePath(name));
+        if (!name.startsWith(QLatin1String("com.kestrune.Belvane-")) || !name.endsWith(QLatin1String(".png")))
+            continue;
+        QImageReader reader(icons.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap picture = QPixmap::fromImageReader(&reader);
+        if (picture.isNull())
+            Brask::LogPrintf("The program's icon %s cannot be read: %s", qUtf8Printable(name),
+                             qUtf8Printable(reader.errorString()));
+        else
+            icon.addPixmap(picture);
     }
     return icon;
 }

@@ -3,6 +3,7 @@
 #include "CMail.h"
 #include "CMailSendJob.h"
 #include "LaunchApplication.h"
+#include "MailLoader.h"
 #include "MediaLoader.h"
 
 #include <QApplication>
@@ -102,6 +103,11 @@ std::string DesktopSound::Unavailable() const {
 void DesktopLauncher::LaunchAsync(const LaunchRequest& request) {
     LaunchApplicationAsync(Q(request.application), Q(request.arguments), Q(request.name), Q(request.message),
                            request.eventTime);
+}
+
+std::string SenderMail::Unavailable() const {
+    if (Orrin::MailLoader::Program().Module()) return {};
+    return "Mail is not available: " + Orrin::MailLoader::Program().Error().toStdString();
 }
 
 void SenderMail::Send(const MailRequest& request, std::function<void(int result)> done) {

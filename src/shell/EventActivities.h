@@ -45,6 +45,8 @@ public:
     explicit SenderMail(std::function<std::shared_ptr<Orrin::CMail>()> sender)
         : m_sender(std::move(sender)) {}
     void Send(const MailRequest& request, std::function<void(int result)> done) override;
+    // Loads the mail module (on this, the user-interface thread, before any send).
+    std::string Unavailable() const override;
 
 private:
     std::function<std::shared_ptr<Orrin::CMail>()> m_sender;

@@ -1,29 +1,18 @@
 #include "SecretStore.h"
 
 #include "FileAccess.h"
+#include "KeychainModule.h"
+#include "ModuleFiles.h"
 #include "MyLog.h"
 #include "SafeFile.h"
-
-#include <QEventLoop>
-#include <qt6keychain/keychain.h>
 
 #include <filesystem>
 
 namespace Brask {
 
 namespace {
-constexpr const char* kService = "Belvane";
-constexpr const char* kKey = "SMTP password";
-
-// QtKeychain jobs are asynchronous; settings are read and written at moments
-// where waiting for the answer is what the caller wants.
-template <typename Job>
-bool RunJob(Job& job) {
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    return job.error() == QKeychain::NoError;
+void LogLine(const char* line) {
+    LogPrintf("%s", line);
 }
 } // namespace
 
@@ -70,44 +59,43 @@ bool FileSecretStore::DeletePassword() {
     return false;
 }
 
+KeychainSecretStore::KeychainSecretStore(ISecretStore& fallback)
+    : KeychainSecretStore(fallback, Orrin::ModuleFiles::DefaultFolders()) {}
+
+KeychainSecretStore::KeychainSecretStore(ISecretStore& fallback, QStringList folders)
+    : m_fallback(fallback), m_folders(std::move(folders)) {}
+
+KeychainSecretStore::~KeychainSecretStore() = default;
+
+ISecretStore& KeychainSecretStore::Store() {
+    if (m_tried) return m_service ? *m_service : m_fallback;
+    m_tried = true;
+    QString error;
+    const auto entry = reinterpret_cast<KeychainModuleEntry>(Orrin::ModuleFiles::LoadEntry(
+        m_library, m_folders, Orrin::ModuleFiles::FileName(QStringLiteral("belvane_keychain")), kKeychainModuleEntry,
+        error));
+    ISecretStore* service = entry ? entry(kKeychainModuleVersion, m_fallback, &LogLine) : nullptr;
+    if (entry && !service)
+        error = QStringLiteral("the module %1 belongs to another version of Belvane").arg(m_library.fileName());
+    if (service) {
+        m_service.reset(service);
+        LogPrintf("Secret service: %s", m_library.fileName().toUtf8().constData());
+    } else {
+        LogPrintf("Secret service unavailable (%s); using the private file.", error.toUtf8().constData());
+    }
+    return m_service ? *m_service : m_fallback;
+}
+
 std::optional<std::string> KeychainSecretStore::ReadPassword() {
-    QKeychain::ReadPasswordJob job(QString::fromLatin1(kService));
-    job.setAutoDelete(false);
-    job.setKey(QString::fromLatin1(kKey));
-    if (RunJob(job)) return job.textData().toStdString();
-    if (job.error() != QKeychain::EntryNotFound)
-        LogPrintf("Secret service unavailable (%s); using the private file.",
-                  job.errorString().toUtf8().constData());
-    return m_fallback.ReadPassword();
+    return Store().ReadPassword();
 }
 
 bool KeychainSecretStore::WritePassword(const std::string& password) {
-    QKeychain::WritePasswordJob job(QString::fromLatin1(kService));
-    job.setAutoDelete(false);
-    job.setKey(QString::fromLatin1(kKey));
-    job.setTextData(QString::fromStdString(password));
-    if (RunJob(job)) {
-        // No copy left behind; a file that stays is only a second copy, so the write still counts.
-        if (!m_fallback.DeletePassword())
-            LogPrintf("An older copy of the password stays in the private file.");
-        return true;
-    }
-    LogPrintf("Secret service unavailable (%s); using the private file.",
-              job.errorString().toUtf8().constData());
-    return m_fallback.WritePassword(password);
+    return Store().WritePassword(password);
 }
 
 bool KeychainSecretStore::DeletePassword() {
-    QKeychain::DeletePasswordJob job(QString::fromLatin1(kService));
-    job.setAutoDelete(false);
-    job.setKey(QString::fromLatin1(kKey));
-    // Without a secret service there is nothing there to delete.
-    const bool deleted = RunJob(job) || job.error() == QKeychain::EntryNotFound ||
-                         job.error() == QKeychain::NoBackendAvailable;
-    if (!deleted)
-        LogPrintf("The secret service did not delete the password (%s).",
-                  job.errorString().toUtf8().constData());
-    return m_fallback.DeletePassword() && deleted;
+    return Store().DeletePassword();
 }
 
 } // namespace Brask

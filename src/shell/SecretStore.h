@@ -3,6 +3,10 @@
 // secret service when one answers (QtKeychain), otherwise a file that only
 // the user can read.
 
+#include <QLibrary>
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,16 +35,27 @@ private:
 };
 
 // The desktop's secret service through QtKeychain; falls back to the file
-// store when no service answers.
+// store when no service answers. QtKeychain lives in the module
+// belvane_keychain (KeychainModule.h), loaded at the first read or write of
+// the password; without the module the file store serves.
 class KeychainSecretStore final : public ISecretStore {
 public:
-    explicit KeychainSecretStore(ISecretStore& fallback) : m_fallback(fallback) {}
+    explicit KeychainSecretStore(ISecretStore& fallback);
+    // Searching these folders for the module.
+    KeychainSecretStore(ISecretStore& fallback, QStringList folders);
+    ~KeychainSecretStore() override;
     std::optional<std::string> ReadPassword() override;
     [[nodiscard]] bool WritePassword(const std::string& password) override;
     [[nodiscard]] bool DeletePassword() override;
 
 private:
+    ISecretStore& Store();
+
     ISecretStore& m_fallback;
+    QStringList m_folders;
+    QLibrary m_library;
+    std::unique_ptr<ISecretStore> m_service;
+    bool m_tried = false;
 };
 
 } // namespace Brask

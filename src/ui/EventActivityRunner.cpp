@@ -145,6 +145,10 @@ void EventActivityRunner::DoMail() {
     IEventMail* mail = m_services.mail ? m_services.mail() : nullptr;
     if (!mail || m_alarm.CountRecipients() == 0) return;
     Brask::LogPrintf("\tAlarm event (%s): send e-mail", m_alarm.name.c_str());
+    if (const std::string why = mail->Unavailable(); !why.empty()) {
+        Report("Error: Alarm event \"" + m_alarm.name + "\" was unable to send e-mail: " + why + ".");
+        return;
+    }
     const MailRequest request = ActionApprovals::MailOf(m_alarm);
     // The answer may come after the window has gone: the report needs only the log window and the name.
     Orrin::LogWindow* log = m_services.log;

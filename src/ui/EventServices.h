@@ -99,6 +99,8 @@ public:
     virtual ~IEventMail() = default;
     // Sends in the background; done gets the result (0 sent ... 5, see the event window's reports).
     virtual void Send(const MailRequest& request, std::function<void(int result)> done) = 0;
+    // Why no mail can be sent at all (a part of Belvane is missing); empty when it can.
+    virtual std::string Unavailable() const { return {}; }
 };
 
 // Expands the text variables of a speech text (name, message, event time).

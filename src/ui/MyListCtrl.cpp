@@ -8,11 +8,14 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QToolTip>
 
 #include <algorithm>
@@ -67,6 +70,37 @@ void LabelDelegate::Finish(QWidget* editor) {
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+namespace {
+
+// Qt measures every header section in bold, for the highlighted sections of
+// a table, and so loads a bold font for good; the list's sections are never
+// highlighted and are drawn in the header's own font, which is measured here.
+class ListHeader final : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        if (highlightSections() || !model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant hint = model()->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+        if (hint.isValid()) return qvariant_cast<QSize>(hint);
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+        option.fontMetrics = QFontMetrics(font.canConvert<QFont>() ? qvariant_cast<QFont>(font) : this->font());
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        const QVariant decoration = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+        option.icon = qvariant_cast<QIcon>(decoration);
+        if (option.icon.isNull()) option.icon = qvariant_cast<QPixmap>(decoration);
+        // Room for the sort indicator, as Qt leaves it.
+        if (isSortIndicatorShown()) option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+} // namespace
+
 MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget* parent)
     : QTreeView(parent), m_model(model), m_owner(owner), m_delegate(new LabelDelegate(this)) {
     setModel(&model);
@@ -86,7 +120,10 @@ MyListCtrl::MyListCtrl(AlarmListModel& model, IListCtrlContainer& owner, QWidget
     setDefaultDropAction(Qt::MoveAction);
     setIconSize(ListIcons::RowIconSize());
 
-    QHeaderView* h = header();
+    // The tree view's own header, measured in the font it is drawn in.
+    auto* h = new ListHeader(this);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHeader(h);
     h->setSectionsClickable(true);
     h->setSectionsMovable(true);
     h->setFirstSectionMovable(true);

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace MailTest {
 
@@ -151,8 +153,13 @@ bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings
     return RunJob(Orrin::CMailSendJob::StartTest(std::move(smtp), settings), timeoutMs) == 1;
 }
 
-QList<QSslCertificate> Certificate::Trusted() const {
-    return QSslCertificate::fromPath(QString::fromStdString(certPath));
+std::shared_ptr<Orrin::CMailSMTP> LinkedSmtp() {
+    return std::make_shared<Orrin::CMailSMTP>([] { return &Orrin::LinkedMailModule(); });
+}
+
+std::string Certificate::Trusted() const {
+    std::ifstream in(certPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool MakeCertificate(const std::filesystem::path& folder, Certificate& out) {

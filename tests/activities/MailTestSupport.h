@@ -90,6 +90,8 @@ private:
 // Sends through the worker thread while this thread's event loop serves the
 // scripted server; the result, or -1 when none came within the time.
 int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs = 20000);
+// An SMTP sender over the connection classes linked into the test.
+std::shared_ptr<Orrin::CMailSMTP> LinkedSmtp();
 bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings& settings,
                int timeoutMs = 20000);
 
@@ -97,7 +99,8 @@ bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings
 struct Certificate {
     std::string certPath;
     std::string keyPath;
-    QList<QSslCertificate> Trusted() const;
+    // The certificate as PEM text.
+    std::string Trusted() const;
 };
 bool MakeCertificate(const std::filesystem::path& folder, Certificate& out);
 

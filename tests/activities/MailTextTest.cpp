@@ -143,7 +143,7 @@ protected:
 };
 
 TEST_F(MailSelectionTest, SmtpWhenAServerIsSet) {
-    CMailSelection selection;
+    CMailSelection selection{[] { return std::shared_ptr<CMail>(MailTest::LinkedSmtp()); }};
     selection.Select(3, "");
     EXPECT_FALSE(selection.HasMail()) << "no server, no sender";
     SetServer("smtp.example.org");
@@ -162,7 +162,7 @@ TEST_F(MailSelectionTest, SmtpWhenAServerIsSet) {
 
 TEST_F(MailSelectionTest, SystemMailProgramFallsBackToSmtpOrNothing) {
     for (const int useMail : {1, 2}) {
-        CMailSelection selection;
+        CMailSelection selection{[] { return std::shared_ptr<CMail>(MailTest::LinkedSmtp()); }};
         SetServer("smtp.example.org");
         selection.Select(useMail, "Outlook");
         EXPECT_TRUE(selection.HasMail() && !selection.Get()->SupportsAddressBook()) << useMail;
@@ -174,7 +174,7 @@ TEST_F(MailSelectionTest, SystemMailProgramFallsBackToSmtpOrNothing) {
 }
 
 TEST_F(MailSelectionTest, ResolveAddressesRemovesOrStops) {
-    CMailSMTP smtp;
+    CMailSMTP smtp{[] { return &LinkedMailModule(); }};
     CMailAddressList to, cc, bcc;
     to.Set("Ann", "ann@example.org");
     cc.Set("Bob", "");

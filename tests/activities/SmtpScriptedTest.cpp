@@ -71,7 +71,7 @@ std::shared_ptr<CMailSMTP> Client(int port, const std::string& account) {
     settings.account = account;
     settings.password = "s3cret";
     CMailSMTP::Configure(settings);
-    auto smtp = std::make_shared<CMailSMTP>();
+    auto smtp = MailTest::LinkedSmtp();
     smtp->SetTimeoutMs(kTimeoutMs);
     return smtp;
 }
@@ -265,7 +265,7 @@ TEST_F(SmtpScripted, NoStartTlsMeansNothingIsSentUnlessAllowed) {
     settings.allowUnencrypted = false;
     MailTest::ScriptedServer server(kGreeting, {{"EHLO", kEhloPlain}, {"QUIT", "221 bye"}});
     settings.port = server.Port();
-    auto smtp = std::make_shared<CMailSMTP>();
+    auto smtp = MailTest::LinkedSmtp();
     smtp->SetTimeoutMs(kTimeoutMs);
     smtp->SetLoopbackExempt(false);
     EXPECT_FALSE(MailTest::TestAsync(smtp, settings));
@@ -419,7 +419,7 @@ TEST_F(SmtpScripted, TestConnectionNamesTheAddressWithoutAnAccount) {
                                                     {"RCPT To: <me@example.org>", c.rcptReply},
                                                     {"QUIT", "221 bye"}});
         settings.port = server.Port();
-        auto smtp = std::make_shared<CMailSMTP>();
+        auto smtp = MailTest::LinkedSmtp();
         smtp->SetTimeoutMs(kTimeoutMs);
         EXPECT_EQ(MailTest::TestAsync(smtp, settings), c.works) << c.name;
         EXPECT_EQ(server.Mismatch(), "") << c.name;

@@ -62,7 +62,7 @@ protected:
         return settings;
     }
     static std::shared_ptr<CMailSMTP> Client(bool trusted = true) {
-        auto smtp = std::make_shared<CMailSMTP>();
+        auto smtp = MailTest::LinkedSmtp();
         smtp->SetTimeoutMs(5000);
         if (trusted) smtp->SetExtraCaCertificates(s_certificate->Trusted());
         return smtp;

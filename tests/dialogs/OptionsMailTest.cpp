@@ -26,7 +26,7 @@ protected:
     }
     OptionsMailTest() {
         services.makeSmtp = [] {
-            auto smtp = std::make_shared<Orrin::CMailSMTP>();
+            auto smtp = MailTest::LinkedSmtp();
             smtp->SetTimeoutMs(20000);
             smtp->SetExtraCaCertificates(s_certificate->Trusted());
             return smtp;
@@ -109,6 +109,25 @@ TEST_F(OptionsMailTest, ClosingTheSheetCancelsTheTest) {
     EXPECT_TRUE(QTest::qWaitFor([] { return Orrin::CMailSendJob::Running() == 0; }, 3000));
     QTest::qWait(50);
     EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(saved.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The program's mail module is looked for beside the test program, where there is none.
+TEST_F(OptionsMailTest, WithoutTheMailModuleTheTestSaysWhy) {
+    services.makeSmtp = nullptr;
+    COptionsMail* page = MailPage(25, "pw");
+    Find<QPushButton>("testButton")->click();
+    EXPECT_FALSE(page->IsTesting());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    EXPECT_NE(prompter.shown[0].text.find("Belvane's mail module cannot be loaded.\n\nReason: the module "
+                                          "libbelvane_mail.so is in none of these folders: "),
+              std::string::npos)
+        << prompter.shown[0].text;
     EXPECT_TRUE(saved.empty());
 }
 

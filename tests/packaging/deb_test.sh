@@ -34,7 +34,8 @@ deb=${debs[0]}
 echo "$deb"
 
 contents=$(dpkg-deb --contents "$deb")
-for path in usr/bin/belvane usr/bin/belvane-cli usr/lib/belvane/libbelvane_media.so \
+for path in usr/bin/belvane usr/bin/belvane-cli usr/lib/belvane/libbelvane_media.so usr/lib/belvane/libbelvane_mail.so \
+  usr/lib/belvane/libbelvane_keychain.so \
   usr/share/applications/com.kestrune.Belvane.desktop \
   usr/share/mime/packages/com.kestrune.Belvane.xml \
   usr/share/icons/hicolor/scalable/apps/com.kestrune.Belvane.svg \

@@ -493,6 +493,19 @@ TEST_F(EventDlgTest, MailResultsAreReportedEvenAfterTheWindowHasGone) {
     EXPECT_EQ(log.GetRtf().size(), before);
 }
 
+TEST_F(EventDlgTest, WithoutItsMailModuleTheEventLogSaysWhy) {
+    mail.unavailable = "Mail is not available: the module libbelvane_mail.so is missing";
+    CAlarm& alarm = MakeAlarm();
+    alarm.addresslist_to.Set("Bo", "bo@example.org");
+    Fire(alarm);
+    EXPECT_TRUE(mail.sent.empty());
+    const std::string shown = log.GetRtf();
+    EXPECT_NE(shown.find("Error: Alarm event \"Tea\" was unable to send e-mail: Mail is not available: the module "
+                         "libbelvane_mail.so is missing."),
+              std::string::npos)
+        << shown;
+}
+
 TEST_F(EventDlgTest, WithoutRecipientsOrSenderNoMailGoes) {
     CAlarm& alone = MakeAlarm("alone");
     Fire(alone);

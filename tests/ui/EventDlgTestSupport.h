@@ -93,7 +93,9 @@ class FakeMail final : public IEventMail {
 public:
     explicit FakeMail(Journal& journal) : m_journal(journal) {}
     void Send(const MailRequest& request, std::function<void(int)> done) override;
+    std::string Unavailable() const override { return unavailable; }
     std::vector<MailRequest> sent;
+    std::string unavailable;
     std::function<void(int)> pending; // answered by the test
 
 private:

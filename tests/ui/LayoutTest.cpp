@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -178,6 +179,22 @@ TEST_F(Layout, ANewFontKeepsEachColumnsCharactersAndRowsGrow) {
                 80.0 * QFontMetrics(large).averageCharWidth() / Orrin::MyListCtrl::kReferenceCharWidth, 2);
     EXPECT_EQ(settings->value("ViewAlarms/ColumnWidth3").toInt(), Width(*alarms, Col::Date)); // stored
     EXPECT_GT(alarms->List().visualRect(alarms->Model().index(0, 0)).height(), rowHeight);
+}
+
+// Qt measures a header in bold (for a table's highlighted sections), loading
+// a bold font that stays in memory; the list's header is never drawn so.
+TEST_F(Layout, TheHeaderIsMeasuredInTheFontItIsDrawnIn) {
+    const auto boldMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("Bold.");
+    };
+    if (boldMapped()) GTEST_SKIP() << "an earlier test loaded a bold font";
+    MakeViews();
+    QHeaderView* header = alarms->List().header();
+    EXPECT_FALSE(header->highlightSections());
+    for (int column = 0; column < header->count(); ++column)
+        EXPECT_GT(header->sectionSizeHint(column), 0) << column;
+    EXPECT_FALSE(boldMapped());
 }
 
 TEST_F(Layout, TheNameColumnTakesTheRoomTheOthersLeave) {
