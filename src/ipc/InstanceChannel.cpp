@@ -5,11 +5,9 @@
 #include "ProcessInfo.h"
 
 #include "MyLog.h"
-
-#include <nettle/sha2.h>
+#include "Sha256.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -183,18 +181,7 @@ FileClaim::Result FileClaim::Claim(const std::string& path) {
     const std::string folder = InstanceFolder();
     if (folder.empty()) return Result::Unavailable; // InstanceFolder() logged why
     // A hash names the lock: a path may be longer than a file name can be.
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, canonical.size(), reinterpret_cast<const std::uint8_t*>(canonical.data()));
-    std::uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&context, sizeof digest, digest);
-    static const char kHex[] = "0123456789abcdef";
-    std::string lockPath = folder + "/file-";
-    for (const std::uint8_t byte : digest) {
-        lockPath += kHex[byte >> 4];
-        lockPath += kHex[byte & 15];
-    }
-    lockPath += ".lock";
+    const std::string lockPath = folder + "/file-" + Sha256Hex(canonical) + ".lock";
     Platform::FileLock lock;
     std::string error;
     switch (lock.TryLock(lockPath, &error)) {
