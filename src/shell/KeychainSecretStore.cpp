@@ -68,11 +68,25 @@ bool ServiceStore::DeletePassword() {
     job.setAutoDelete(false);
     job.setKey(QString::fromLatin1(kKey));
     // Without a secret service there is nothing there to delete.
-    const bool deleted = RunJob(job) || job.error() == QKeychain::EntryNotFound ||
-                         job.error() == QKeychain::NoBackendAvailable;
-    if (!deleted)
-        LogPrintf("The secret service did not delete the password (%s).",
-                  job.errorString().toUtf8().constData());
+    bool deleted = RunJob(job) || job.error() == QKeychain::EntryNotFound ||
+                   job.error() == QKeychain::NoBackendAvailable;
+    if (!deleted) {
+        // Some backends report a service that is not running as an unknown error. A service that
+        // cannot even be read holds nothing this program could use: as for writing, the private
+        // file is what counts then.
+        QKeychain::ReadPasswordJob probe(QString::fromLatin1(kService));
+        probe.setAutoDelete(false);
+        probe.setKey(QString::fromLatin1(kKey));
+        const bool reachable = RunJob(probe) || probe.error() == QKeychain::EntryNotFound;
+        if (reachable) {
+            LogPrintf("The secret service did not delete the password (%s).",
+                      job.errorString().toUtf8().constData());
+        } else {
+            LogPrintf("Secret service unavailable (%s); the password is deleted from the private file.",
+                      job.errorString().toUtf8().constData());
+            deleted = true;
+        }
+    }
     return m_fallback.DeletePassword() && deleted;
 }
 

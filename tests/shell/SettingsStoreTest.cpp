@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -442,4 +443,31 @@ TEST_F(Settings, StartAtLoginRecentFilesAndListLayoutKeepTheirStoredForm) {
     store.SetPaneWidths(210, 480);
     EXPECT_EQ(qt.value(QStringLiteral("WindowPlacementMain/WindowViewPaneWidth0")).toInt(), 210);
     EXPECT_EQ(store.GetPaneWidth(1), 480);
+}
+
+// A session bus on which no secret service runs (a plain window manager's
+// session): the private file holds the password, and deleting it works too.
+TEST_F(Settings, WithoutASecretServiceOnTheBusThePrivateFileServesForDeletingToo) {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) GTEST_SKIP() << "no dbus-daemon here";
+    QProcess bus;
+    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                       QStringLiteral("--address=unix:path=") + QString::fromStdString((dir / "bus").string()),
+                       QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QByteArray address = bus.readLine().trimmed();
+    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    {
+        Brask::KeychainSecretStore keychain(secrets, {QStringLiteral(BELVANE_KEYCHAIN_MODULE_FOLDER)});
+        ASSERT_TRUE(keychain.WritePassword("s3cret"));
+        EXPECT_EQ(secrets.ReadPassword(), std::optional<std::string>("s3cret"));
+        EXPECT_TRUE(keychain.DeletePassword());
+        EXPECT_EQ(keychain.ReadPassword(), std::nullopt);
+        EXPECT_FALSE(fs::exists(dir / "smtp-password"));
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", before);
+    bus.terminate();
+    bus.waitForFinished(5000);
 }
