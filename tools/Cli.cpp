@@ -456,6 +456,10 @@ int Edit(const Io& io, const std::vector<std::string>& args) {
 int PauseOrResume(const Io& io, const std::vector<std::string>& args) {
     if (args.size() != 1) return UsageError(io, args[0] + " takes no arguments");
     const Brask::ScriptReplies sent = Brask::SendScript({args}, true);
+    if (sent.unanswered) {
+        io.err << "belvane-cli: a running Belvane did not answer in time; it may not have done " << args[0] << "\n";
+        return 1;
+    }
     if (sent.replies.empty()) {
         io.err << "belvane-cli: no running Belvane answered\n";
         return 1;

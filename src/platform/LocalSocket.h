@@ -44,7 +44,8 @@ public:
     [[nodiscard]] Read ReadAvailableLine(std::string& line, std::size_t limit);
     // What came without a line break yet (after TooLong: the start of the refused line).
     const std::string& Pending() const { return m_buffer; }
-    // True when the other side has closed or reset the connection (or it is closed here).
+    // True when the other side has closed or reset the connection (or it is closed here);
+    // not when it has only finished writing.
     bool PeerClosed() const;
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -68,8 +69,9 @@ public:
     // Listens at path (an older socket there is replaced), mode 0600, without
     // blocking: Accept then returns at once.
     [[nodiscard]] bool Listen(const std::string& path, std::string* error = nullptr);
-    // The next waiting connection (non-blocking), none when there is none.
-    std::optional<LocalConnection> Accept();
+    // The next waiting connection (non-blocking), none when there is none;
+    // outOfDescriptors tells when one waits but the process cannot take it now.
+    std::optional<LocalConnection> Accept(bool* outOfDescriptors = nullptr);
     void Close();
     int Descriptor() const { return m_fd; }
     const std::string& Path() const { return m_path; }

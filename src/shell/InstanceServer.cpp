@@ -14,6 +14,9 @@ namespace {
 constexpr int kWriteTimeoutMs = 1000;
 // How long a client may take to send its line.
 constexpr int kClientTimeoutMs = 5000;
+// Clients served at once, and the pause before accepting again when the process has no descriptor left.
+constexpr qsizetype kMaxClients = 64;
+constexpr int kRetryAcceptMs = 200;
 
 } // namespace
 
@@ -96,8 +99,21 @@ bool InstanceServer::Listen() {
 }
 
 void InstanceServer::OnNewConnection() {
-    while (std::optional<Platform::LocalConnection> connection = m_listener.Accept())
+    bool outOfDescriptors = false;
+    while (std::optional<Platform::LocalConnection> connection = m_listener.Accept(&outOfDescriptors)) {
+        // Each client has its line read within its time; more at once than this is a flood.
+        if (findChildren<Client*>(Qt::FindDirectChildrenOnly).size() >= kMaxClients) {
+            LogPrintf("Hand-over: more than %d clients at once; one is turned away", static_cast<int>(kMaxClients));
+            continue; // closed as it goes
+        }
         new Client(std::move(*connection), this);
+    }
+    if (outOfDescriptors) {
+        // The connection keeps waiting, and the socket stays readable: ask again after a pause, not at once.
+        LogPrintf("Hand-over: no file descriptor for a new connection; trying again shortly");
+        m_notifier->setEnabled(false);
+        QTimer::singleShot(kRetryAcceptMs, m_notifier, [notifier = m_notifier] { notifier->setEnabled(true); });
+    }
 }
 
 void InstanceServer::Answer(Client* client, const std::string& line) {
@@ -111,6 +127,7 @@ void InstanceServer::Answer(Client* client, const std::string& line) {
                   reply ? ("exit code " + std::to_string(reply->code)).c_str() : "declined");
         if (!guard || !guard->IsConnected()) {
             LogPrintf("Hand-over: belvane-cli went before its answer was ready");
+            if (guard) guard->Drop();
             return;
         }
         client->Send(reply ? reply->Line() : std::string("NO"));

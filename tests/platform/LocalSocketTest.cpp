@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -57,8 +59,18 @@ TEST(LocalSocket, LinesGoBothWaysAndEveryOtherEndIsToldApart) {
     EXPECT_EQ(pair.server.ReadLine(line, 10, 1000), LocalConnection::Read::TooLong);
     EXPECT_EQ(pair.server.Pending().substr(0, 3), "xxx");
 
-    // A client that goes before its line break: no line, and the server sees it gone.
+    // A client that has only finished writing still gets its answer.
+    ASSERT_TRUE(pair.client.WriteAll("SHOW\n", 1000));
+    ASSERT_EQ(::shutdown(pair.client.Descriptor(), SHUT_WR), 0);
+    ASSERT_EQ(pair.server.ReadLine(line, 100, 1000), LocalConnection::Read::Line) << "the long line, under a higher limit";
+    ASSERT_EQ(pair.server.ReadLine(line, 100, 1000), LocalConnection::Read::Line);
+    EXPECT_EQ(line, "SHOW");
     EXPECT_FALSE(pair.server.PeerClosed());
+    ASSERT_TRUE(pair.server.WriteAll("NO\n", 1000));
+    ASSERT_EQ(pair.client.ReadLine(line, 100, 1000), LocalConnection::Read::Line);
+    EXPECT_EQ(line, "NO");
+
+    // A client that goes before its line break: no line, and the server sees it gone.
     Pair second;
     Connect(second, (temp.path() / "instance-2").string());
     if (HasFatalFailure()) return;
@@ -82,6 +94,8 @@ TEST(LocalSocket, ListenersArePrivateAndAGoneOneIsRefused) {
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISSOCK(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+        // Listening under its own name only: nothing else is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
         // A second listener in its place (a reused process id) replaces the old socket.
         Platform::LocalListener again;
         EXPECT_TRUE(again.Listen(path.string()));

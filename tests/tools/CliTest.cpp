@@ -8,6 +8,7 @@
 
 #include "AlarmFile.h"
 #include "InstanceChannel.h"
+#include "LocalSocket.h"
 #include "UserMessages.h"
 
 #include <nlohmann/json.hpp>
@@ -345,3 +346,18 @@ TEST_F(CliEditTest, JsonOfANameThatIsNoUtf8IsStillJson) {
 }
 
 } // namespace
+
+// pause and resume go to every running Belvane: one that takes the request and
+// gives no answer may not have done it, and the caller hears so.
+TEST_F(CliEditTest, PauseSaysWhenAnInstanceDidNotAnswer) {
+    const Outcome none = Cli({"pause"});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("no running Belvane answered"), std::string::npos) << none.err;
+
+    // An instance that is hung: its socket takes the connection, nobody reads it.
+    Platform::LocalListener hung;
+    ASSERT_TRUE(hung.Listen(Brask::InstanceFolder() + "/instance-1"));
+    const Outcome silent = Cli({"pause"});
+    EXPECT_EQ(silent.code, 1);
+    EXPECT_NE(silent.err.find("did not answer in time"), std::string::npos) << silent.err;
+}

@@ -77,8 +77,9 @@ void LocalConnection::Close() {
 
 bool LocalConnection::PeerClosed() const {
     if (m_fd < 0 || m_ended) return true;
-    pollfd entry{m_fd, POLLRDHUP, 0};
-    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    // Only a side that has closed for good: one that has only finished writing still reads the answer.
+    pollfd entry{m_fd, 0, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 LocalConnection::Connect LocalConnection::ConnectTo(const std::string& path, int timeoutMs, std::string* error) {
@@ -91,7 +92,9 @@ LocalConnection::Connect LocalConnection::ConnectTo(const std::string& path, int
         return Connect::Failed;
     }
     // A blocking connect that waits at most this long (a listener whose queue is full).
-    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    // At least a millisecond: a time of zero would wait for ever.
+    const int waitMs = timeoutMs > 0 ? timeoutMs : 1;
+    timeval limit{waitMs / 1000, (waitMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     int result;
     do {
@@ -184,24 +187,36 @@ bool LocalListener::Listen(const std::string& path, std::string* error) {
     Close();
     sockaddr_un address{};
     if (!AddressOf(path, address, error)) return false;
-    // An older instance's socket of the same name (a reused process id) is replaced; nothing else is.
+    // Only a socket is ever replaced (an older instance's, of a reused process id).
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        if (error) *error = "cannot listen on " + path + ": another file has that name";
+        return false;
+    }
+    // Made under a name of its own and renamed into place once it listens: a
+    // socket that is there but refuses connections passes for one whose program
+    // has gone, and others remove it.
+    const std::size_t slash = path.rfind('/');
+    const std::string hidden = path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".listening-" +
+                               std::to_string(::getpid());
+    sockaddr_un hiddenAddress{};
+    if (!AddressOf(hidden, hiddenAddress, error)) return false;
+    ::unlink(hidden.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         if (error) *error = Reason("cannot make a socket");
         return false;
     }
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&hiddenAddress), sizeof hiddenAddress) != 0) {
         if (error) *error = Reason("cannot listen on " + path);
         ::close(fd);
         return false;
     }
     // The folder is private already; the socket is too.
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+    if (::chmod(hidden.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 || ::rename(hidden.c_str(), path.c_str()) != 0) {
         if (error) *error = Reason("cannot listen on " + path);
         ::close(fd);
-        ::unlink(path.c_str());
+        ::unlink(hidden.c_str());
         return false;
     }
     m_fd = fd;
@@ -209,12 +224,15 @@ bool LocalListener::Listen(const std::string& path, std::string* error) {
     return true;
 }
 
-std::optional<LocalConnection> LocalListener::Accept() {
+std::optional<LocalConnection> LocalListener::Accept(bool* outOfDescriptors) {
+    if (outOfDescriptors) *outOfDescriptors = false;
     if (m_fd < 0) return std::nullopt;
     for (;;) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) return LocalConnection(fd);
-        if (errno != EINTR) return std::nullopt;
+        if (errno == EINTR) continue;
+        if (outOfDescriptors) *outOfDescriptors = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+        return std::nullopt;
     }
 }
 
