@@ -1,0 +1,40 @@
+# Precompiled headers for the targets with many files: the standard, Qt and
+# GoogleTest headers that most of their files include are parsed once per
+# build instead of once per file (about half the compile time of a widget
+# file). One target of each kind makes its header; the others of that kind,
+# compiled with the same flags and at least its definitions, use it
+# (REUSE_FROM: a compiler refuses a header made with other flags). Every file
+# still includes what it uses; -DBELVANE_PCH=OFF checks that.
+#
+# Included at the end of the top-level CMakeLists.txt, after every target exists.
+if(NOT BELVANE_PCH)
+  return()
+endif()
+
+set(belvane_pch_std <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string>
+    <string_view> <utility> <vector>)
+set(belvane_pch_qt_core <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QObject> <QPointer>
+    <QString> <QStringList> <QTimer> <QUrl>)
+set(belvane_pch_qt_widgets <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFontMetrics> <QHeaderView> <QIcon>
+    <QLabel> <QLineEdit> <QMenu> <QMimeData> <QPainter> <QPushButton> <QStyle> <QWidget>)
+
+# The widget libraries: the alarm lists, the dialogs and the shell.
+target_precompile_headers(belvane_ui PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core} ${belvane_pch_qt_widgets})
+target_precompile_headers(belvane_dialogs REUSE_FROM belvane_ui)
+target_precompile_headers(belvane_shell REUSE_FROM belvane_ui)
+
+if(TARGET belvane_qt_test_main)
+  # The Qt test programs (their main() makes the header), with GoogleTest.
+  target_precompile_headers(belvane_qt_test_main PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core}
+                            ${belvane_pch_qt_widgets} <gtest/gtest.h>)
+  foreach(target ui_tests dialogs_tests program_tests shell_tests activities_tests mail_tests
+                 belvane_event_dlg_test_support)
+    target_precompile_headers(${target} REUSE_FROM belvane_qt_test_main)
+  endforeach()
+  # The core's test programs: GoogleTest and the standard library only.
+  target_precompile_headers(belvane_engine_test_support PRIVATE ${belvane_pch_std} <gtest/gtest.h>)
+  foreach(target engine_tests alarms_tests belvane_alarm_test_support ical_tests platform_tests common_tests
+                 tools_tests)
+    target_precompile_headers(${target} REUSE_FROM belvane_engine_test_support)
+  endforeach()
+endif()
