@@ -18,23 +18,33 @@ set(belvane_pch_qt_core <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFil
 set(belvane_pch_qt_widgets <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFontMetrics> <QHeaderView> <QIcon>
     <QLabel> <QLineEdit> <QMenu> <QMimeData> <QPainter> <QPushButton> <QStyle> <QWidget>)
 
+# GCC 12 reports its known false -Warray-bounds in libstdc++'s inlined
+# memcpy (std::string's operator+, std::filesystem::path) when those headers
+# come from a precompiled header: it no longer sees that the code lies in a
+# system header. Files with precompiled headers leave that warning out under
+# GCC; the core's libraries (without them) and clang keep it.
+function(belvane_pch target)
+  target_precompile_headers(${target} ${ARGN})
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
+endfunction()
+
 # The widget libraries: the alarm lists, the dialogs and the shell.
-target_precompile_headers(belvane_ui PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core} ${belvane_pch_qt_widgets})
-target_precompile_headers(belvane_dialogs REUSE_FROM belvane_ui)
-target_precompile_headers(belvane_shell REUSE_FROM belvane_ui)
+belvane_pch(belvane_ui PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core} ${belvane_pch_qt_widgets})
+belvane_pch(belvane_dialogs REUSE_FROM belvane_ui)
+belvane_pch(belvane_shell REUSE_FROM belvane_ui)
 
 if(TARGET belvane_qt_test_main)
   # The Qt test programs (their main() makes the header), with GoogleTest.
-  target_precompile_headers(belvane_qt_test_main PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core}
-                            ${belvane_pch_qt_widgets} <gtest/gtest.h>)
+  belvane_pch(belvane_qt_test_main PRIVATE ${belvane_pch_std} ${belvane_pch_qt_core}
+              ${belvane_pch_qt_widgets} <gtest/gtest.h>)
   foreach(target ui_tests dialogs_tests program_tests shell_tests activities_tests mail_tests
                  belvane_event_dlg_test_support)
-    target_precompile_headers(${target} REUSE_FROM belvane_qt_test_main)
+    belvane_pch(${target} REUSE_FROM belvane_qt_test_main)
   endforeach()
   # The core's test programs: GoogleTest and the standard library only.
-  target_precompile_headers(belvane_engine_test_support PRIVATE ${belvane_pch_std} <gtest/gtest.h>)
+  belvane_pch(belvane_engine_test_support PRIVATE ${belvane_pch_std} <gtest/gtest.h>)
   foreach(target engine_tests alarms_tests belvane_alarm_test_support ical_tests platform_tests common_tests
                  tools_tests)
-    target_precompile_headers(${target} REUSE_FROM belvane_engine_test_support)
+    belvane_pch(${target} REUSE_FROM belvane_engine_test_support)
   endforeach()
 endif()
