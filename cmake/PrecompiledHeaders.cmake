@@ -18,14 +18,16 @@ set(belvane_pch_qt_core <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFil
 set(belvane_pch_qt_widgets <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFontMetrics> <QHeaderView> <QIcon>
     <QLabel> <QLineEdit> <QMenu> <QMimeData> <QPainter> <QPushButton> <QStyle> <QWidget>)
 
-# GCC 12 reports its known false -Warray-bounds in libstdc++'s inlined
-# memcpy (std::string's operator+, std::filesystem::path) when those headers
-# come from a precompiled header: it no longer sees that the code lies in a
-# system header. Files with precompiled headers leave that warning out under
-# GCC; the core's libraries (without them) and clang keep it.
+# GCC 12 reports its known false bounds and overflow warnings in libstdc++'s
+# inlined memcpy (std::string's operator+, std::filesystem::path) when those
+# headers come from a precompiled header: it no longer sees that the code lies
+# in a system header. Files with precompiled headers leave these warnings out
+# under GCC; the core's libraries (without them) and clang keep them, and the
+# sanitizer build checks every access at run time.
+set(belvane_pch_gcc_quiet -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 function(belvane_pch target)
   target_precompile_headers(${target} ${ARGN})
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
+  target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:GNU>:${belvane_pch_gcc_quiet}>")
 endfunction()
 
 # The widget libraries: the alarm lists, the dialogs and the shell.
@@ -43,8 +45,9 @@ if(TARGET belvane_qt_test_main)
   endforeach()
   # The core's test programs: GoogleTest and the standard library only.
   belvane_pch(belvane_engine_test_support PRIVATE ${belvane_pch_std} <gtest/gtest.h>)
-  foreach(target engine_tests alarms_tests belvane_alarm_test_support ical_tests platform_tests common_tests
-                 tools_tests)
+  # (Not tools_tests: Qt makes it position-independent code, which a header
+  # made without must not serve.)
+  foreach(target engine_tests alarms_tests belvane_alarm_test_support ical_tests platform_tests common_tests)
     belvane_pch(${target} REUSE_FROM belvane_engine_test_support)
   endforeach()
 endif()
