@@ -8,7 +8,7 @@ set -euo pipefail
 
 # Building the program and running it on a desktop.
 run_packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   libtinyxml2-dev nlohmann-json3-dev libical-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
