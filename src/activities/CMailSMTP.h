@@ -24,7 +24,7 @@ namespace Orrin {
 
 class CMailSMTP final : public CMail {
 public:
-    static constexpr int kDefaultTimeoutMs = SmtpConnectionOptions{}.timeoutMs;
+    static constexpr int kDefaultTimeoutMs = kSmtpTimeoutMs;
 
     // The module that makes the connections: the loaded one, or LinkedMailModule.
     explicit CMailSMTP(MailModuleSource module);

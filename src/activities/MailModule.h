@@ -34,9 +34,12 @@ struct SmtpSettings {
     static SmtpSettings From(const Brask::Options& options);
 };
 
+// How long a mail server may take to answer, unless a test says otherwise.
+inline constexpr int kSmtpTimeoutMs = 30000;
+
 // How a connection is made; the defaults are the program's.
 struct SmtpConnectionOptions {
-    int timeoutMs = 30000;
+    int timeoutMs = kSmtpTimeoutMs;
     // PEM certificates trusted besides the system's (tests).
     std::string extraCaPem;
     // The port that speaks TLS from the start.
