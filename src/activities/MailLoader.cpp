@@ -7,14 +7,6 @@
 
 namespace Orrin {
 
-namespace {
-
-void LogLine(const char* line) {
-    Brask::LogPrintf("%s", line);
-}
-
-} // namespace
-
 QString MailLoader::ModuleFileName() {
     return ModuleFiles::FileName(QStringLiteral("belvane_mail"));
 }
@@ -52,10 +44,9 @@ void MailLoader::Load() {
     const auto entry = reinterpret_cast<MailModuleEntry>(
         ModuleFiles::LoadEntry(m_library, m_folders, ModuleFileName(), kMailModuleEntry, m_error));
     if (!entry) return;
-    m_module = entry(kMailModuleVersion, &LogLine);
+    m_module = entry(kMailModuleVersion, &ModuleFiles::LogToProgram);
     if (!m_module)
-        m_error =
-            QStringLiteral("the module %1 belongs to another version of Belvane").arg(m_library.fileName());
+        m_error = ModuleFiles::WrongVersion(m_library);
     else
         Brask::LogPrintf("Mail: %s", qUtf8Printable(m_library.fileName()));
 }

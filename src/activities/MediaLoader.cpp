@@ -7,14 +7,6 @@
 
 namespace Orrin {
 
-namespace {
-
-void LogLine(const char* line) {
-    Brask::LogPrintf("%s", line);
-}
-
-} // namespace
-
 QString MediaLoader::ModuleFileName() {
     return ModuleFiles::FileName(QStringLiteral("belvane_media"));
 }
@@ -47,9 +39,9 @@ void MediaLoader::Load() {
     const auto entry = reinterpret_cast<MediaModuleEntry>(
         ModuleFiles::LoadEntry(m_library, m_folders, ModuleFileName(), kMediaModuleEntry, m_error));
     if (!entry) return;
-    m_module = entry(kMediaModuleVersion, &LogLine);
+    m_module = entry(kMediaModuleVersion, &ModuleFiles::LogToProgram);
     if (!m_module)
-        m_error = QStringLiteral("the module %1 belongs to another version of Belvane").arg(m_library.fileName());
+        m_error = ModuleFiles::WrongVersion(m_library);
     else
         Brask::LogPrintf("Sound and speech: %s", qUtf8Printable(m_library.fileName()));
 }

@@ -1,5 +1,7 @@
 #include "ModuleFiles.h"
 
+#include "MyLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +46,14 @@ QFunctionPointer LoadEntry(QLibrary& library, const QStringList& folders, const 
     const QFunctionPointer function = library.resolve(entry);
     if (!function) error = QStringLiteral("the module %1 has no entry %2").arg(path, QLatin1String(entry));
     return function;
+}
+
+void LogToProgram(const char* line) {
+    Brask::LogPrintf("%s", line);
+}
+
+QString WrongVersion(const QLibrary& library) {
+    return QStringLiteral("the module %1 belongs to another version of Belvane").arg(library.fileName());
 }
 
 } // namespace Orrin::ModuleFiles

@@ -16,5 +16,9 @@ QStringList DefaultFolders();
 // unloaded) and resolves its entry; nullptr and the reason in error otherwise.
 QFunctionPointer LoadEntry(QLibrary& library, const QStringList& folders, const QString& fileName,
                            const char* entry, QString& error);
+// The log sink every module is given: its lines go to the program's log.
+void LogToProgram(const char* line);
+// Why a module's entry refused to serve: it was built for another version.
+QString WrongVersion(const QLibrary& library);
 
 } // namespace Orrin::ModuleFiles

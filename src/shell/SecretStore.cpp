@@ -10,12 +10,6 @@
 
 namespace Brask {
 
-namespace {
-void LogLine(const char* line) {
-    LogPrintf("%s", line);
-}
-} // namespace
-
 std::optional<std::string> FileSecretStore::ReadPassword() {
     std::string text;
     std::string reason;
@@ -72,11 +66,11 @@ ISecretStore& KeychainSecretStore::Store() {
     m_tried = true;
     QString error;
     const auto entry = reinterpret_cast<KeychainModuleEntry>(Orrin::ModuleFiles::LoadEntry(
-        m_library, m_folders, Orrin::ModuleFiles::FileName(QStringLiteral("belvane_keychain")), kKeychainModuleEntry,
-        error));
-    ISecretStore* service = entry ? entry(kKeychainModuleVersion, m_fallback, &LogLine) : nullptr;
-    if (entry && !service)
-        error = QStringLiteral("the module %1 belongs to another version of Belvane").arg(m_library.fileName());
+        m_library, m_folders, Orrin::ModuleFiles::FileName(QStringLiteral("belvane_keychain")),
+        kKeychainModuleEntry, error));
+    ISecretStore* service =
+        entry ? entry(kKeychainModuleVersion, m_fallback, &Orrin::ModuleFiles::LogToProgram) : nullptr;
+    if (entry && !service) error = Orrin::ModuleFiles::WrongVersion(m_library);
     if (service) {
         m_service.reset(service);
         LogPrintf("Secret service: %s", m_library.fileName().toUtf8().constData());
