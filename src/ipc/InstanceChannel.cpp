@@ -113,7 +113,7 @@ std::vector<std::string> OtherInstances() {
     const std::string folder = InstanceFolder();
     if (folder.empty()) return {}; // never the current folder
     std::vector<std::string> sockets = Platform::LocalSocketsIn(folder, "instance-");
-    std::erase(sockets, InstanceSocketPath());
+    std::erase(sockets, folder + "/instance-" + std::to_string(Platform::ProcessId())); // this one's own
     return sockets;
 }
 
