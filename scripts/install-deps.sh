@@ -10,7 +10,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build ccache pkg-config lld
   libtinyxml2-dev nlohmann-json3-dev libical-dev
-  qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev libxcb1-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good qt6-speech-flite-plugin
   shared-mime-info desktop-file-utils xdg-utils

@@ -1,5 +1,6 @@
 #include "CTransfer.h"
 
+#include "ClipboardOffer.h"
 #include "MyLog.h"
 #include "TransferText.h"
 
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -110,6 +112,51 @@ bool CTransfer::HasAlarmData(const QMimeData& data) {
     return data.hasFormat(MimeType()) || HasPlainText(data) || !LocalAlarmFiles(data).isEmpty();
 }
 
+CTransfer::Offer CTransfer::OfferedAlarms(const std::vector<std::string>& targets) {
+    bool files = false;
+    for (const std::string& target : targets) {
+        // The X11 names Qt reads as plain text, and the program's own type.
+        if (target == "UTF8_STRING" || target == "STRING" || target == "TEXT" || target == "COMPOUND_TEXT" ||
+            target == "text/plain" || target.starts_with("text/plain;") || target == MimeType().toStdString())
+            return Offer::Alarms;
+        files = files || target == "text/uri-list";
+    }
+    return files ? Offer::FileNames : Offer::None;
+}
+
+namespace {
+
+// Long enough for a busy owner, short enough that a hung one does not hold
+// the window for long (the answer is kept until the clipboard changes).
+constexpr std::chrono::milliseconds kClipboardWait{1000};
+
+bool ClipboardHoldsAlarms(const QClipboard& clipboard) {
+    // On X11, asked directly: Qt's own answer loads every image format plugin.
+    // The program's own data is Qt's to give (this thread could not answer
+    // while it waits).
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard.ownsClipboard()) {
+        std::vector<std::string> targets;
+        std::string error;
+        switch (Platform::ClipboardOffer::Ask({}, kClipboardWait, targets, &error)) {
+        case Platform::ClipboardOffer::Result::Empty:
+            return false;
+        case Platform::ClipboardOffer::Result::NoAnswer:
+            Brask::LogPrintf("Paste stays off: %s.", error.c_str());
+            return false;
+        case Platform::ClipboardOffer::Result::Offered:
+            if (const CTransfer::Offer offer = CTransfer::OfferedAlarms(targets); offer != CTransfer::Offer::FileNames)
+                return offer == CTransfer::Offer::Alarms;
+            break; // the files' names are Qt's to read
+        case Platform::ClipboardOffer::Result::Unsupported:
+            break;
+        }
+    }
+    const QMimeData* data = clipboard.mimeData();
+    return data && CTransfer::HasAlarmData(*data);
+}
+
+} // namespace
+
 bool CTransfer::CanPaste() {
     // Asking is a round trip to the clipboard's owner (on X11 another
     // program), and the toolbar asks at every selection change: the answer
@@ -118,10 +165,7 @@ bool CTransfer::CanPaste() {
     static QMetaObject::Connection watch;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!watch) watch = QObject::connect(clipboard, &QClipboard::dataChanged, [] { known.reset(); });
-    if (!known) {
-        const QMimeData* data = clipboard->mimeData();
-        known = data && HasAlarmData(*data);
-    }
+    if (!known) known = ClipboardHoldsAlarms(*clipboard);
     return *known;
 }
 

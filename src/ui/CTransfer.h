@@ -14,6 +14,7 @@
 #include <Qt>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class IMessageSink;
@@ -48,6 +49,10 @@ public:
     static DragResult ResultOf(Qt::DropAction action);
 
     static bool HasAlarmData(const QMimeData& data);
+    // What the clipboard's formats (X11 target names) tell of its alarms, as
+    // HasAlarmData would judge them: dropped files need their names read.
+    enum class Offer { Alarms, None, FileNames };
+    static Offer OfferedAlarms(const std::vector<std::string>& targets);
     static bool CanPaste();
     // Appends the alarms of the data; the caller owns them. False adds nothing.
     // Text without alarms is reported as dropped text unless it is the clipboard's.

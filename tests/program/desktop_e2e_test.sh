@@ -52,9 +52,9 @@ wait_until 5 visible_main || fail "a click on the tray icon did not show the mai
 [[ -n "${BELVANE_E2E_KEEP:-}" ]] && import -window root "$work/shown.png"
 # Sound and speech are loaded at their first use, not for the window, and the
 # icon is a picture: the shown window has mapped neither Qt Multimedia nor Qt
-# TextToSpeech nor Qt's SVG icon engine. (Qt SVG itself comes with the image
-# plugins, which Qt loads all when it lists the clipboard's formats.)
-unused=$(grep -oE 'lib[A-Za-z0-9]*(Multimedia|TextToSpeech|svgicon)[^ /]*\.so' "/proc/$app/maps" | sort -u | tr '\n' ' ' || true)
+# TextToSpeech nor Qt's SVG icon engine; and asking whether Paste can be
+# enabled loaded no image plugin (Qt's clipboard would load them all, and Qt SVG).
+unused=$(grep -oE '(lib[A-Za-z0-9]*(Multimedia|TextToSpeech|svgicon|Qt6Svg)[^ /]*|imageformats/[^ /]*)\.so' "/proc/$app/maps" | sort -u | tr '\n' ' ' || true)
 [[ -z "$unused" ]] || fail "the shown window has mapped $unused"
 
 # The close box hides; a second start with the same file shows it again.

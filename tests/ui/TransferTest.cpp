@@ -11,6 +11,9 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Names_ = std::vector<std::string>;
@@ -132,6 +135,31 @@ TEST_F(Transfer_, PasteIsEnabledWhileTheClipboardHoldsText) {
     picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
     QGuiApplication::clipboard()->setMimeData(picture);
     EXPECT_FALSE(alarms->QueryCommand(Cmd::Paste).enabled);
+}
+
+// Another program's clipboard on X11 is judged by its formats' names, as Qt
+// would read them: the program's own type or plain text are alarms to try,
+// file names need reading, anything else is nothing to paste.
+TEST(TransferOffer, TheClipboardsFormatsAreJudgedAsQtWouldReadThem) {
+    using Offer = CTransfer::Offer;
+    const struct {
+        std::vector<std::string> targets;
+        Offer offer;
+    } cases[] = {
+        {{"TARGETS", "application/x-belvane-alarms"}, Offer::Alarms},
+        {{"TARGETS", "TIMESTAMP", "UTF8_STRING"}, Offer::Alarms},
+        {{"STRING"}, Offer::Alarms},
+        {{"TEXT"}, Offer::Alarms},
+        {{"COMPOUND_TEXT"}, Offer::Alarms},
+        {{"text/plain;charset=utf-8"}, Offer::Alarms},
+        {{"text/uri-list", "x-special/gnome-copied-files"}, Offer::FileNames},
+        {{"text/uri-list", "UTF8_STRING"}, Offer::Alarms},
+        {{"TARGETS", "image/png", "text/html"}, Offer::None},
+        {{"text/plainish"}, Offer::None},
+        {{}, Offer::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTransfer::OfferedAlarms(c.targets), c.offer) << testing::PrintToString(c.targets);
 }
 
 TEST_F(Transfer_, DropActions) {
