@@ -10,6 +10,7 @@
 #include "StatusClock.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -76,6 +77,14 @@ CMainFrame::CMainFrame(const PaneContext& context, IAlarmPaneFactory& panes, Orr
     m_log.SetChangedNotify([this] {
         if (m_logDialog && m_logDialog->isVisible()) m_logDialog->Refresh();
     });
+    // Paste follows the clipboard, whoever changes it, while the window shows
+    // the toolbar (queued: after the clipboard's old answer has been forgotten).
+    connect(
+        QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+        [this] {
+            if (isVisible()) UpdateCommandStates();
+        },
+        Qt::QueuedConnection);
     UpdateCommandStates();
 }
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -285,6 +286,20 @@ TEST_F(FrameFixture, TheWebSiteThatDoesNotOpenIsMessage40005) {
     ASSERT_TRUE(RunUntil([&] { return !prompter.shown.empty(); }));
     EXPECT_EQ(prompter.shown[0].stringId, 40005);
     EXPECT_NE(prompter.shown[0].text.find("Unable to open the Web site"), std::string::npos);
+}
+
+// Another program's copy enables Paste on the toolbar at once, without a
+// click in the window first.
+TEST_F(FrameFixture, ToolbarPasteFollowsTheClipboard) {
+    QGuiApplication::clipboard()->clear();
+    frame->OpenWindow();
+    EXPECT_FALSE(frame->Action(Cmd::Paste)->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("<alarms/>"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->Action(Cmd::Paste)->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->Action(Cmd::Paste)->isEnabled());
 }
 
 TEST_F(FrameFixture, PauseAndResumeFollowTheDocument) {
