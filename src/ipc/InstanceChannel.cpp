@@ -8,6 +8,7 @@
 #include "Sha256.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -83,10 +84,9 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-// Asks one instance; its answer, or nothing when it did not answer in time.
-// sent tells whether the line went out (the instance may then have acted on it).
-std::optional<std::string> Ask(const std::string& socketPath, const std::string& line, int timeoutMs,
-                               bool* sent = nullptr) {
+// A connection to one instance, with the line sent; none when it could not
+// be sent (the socket of an instance that has gone is removed).
+std::optional<Platform::LocalConnection> Send(const std::string& socketPath, const std::string& line, int timeoutMs) {
     Platform::LocalConnection socket;
     std::string error;
     switch (socket.ConnectTo(socketPath, timeoutMs, &error)) {
@@ -101,7 +101,14 @@ std::optional<std::string> Ask(const std::string& socketPath, const std::string&
         return std::nullopt;
     }
     if (!socket.WriteAll(line + "\n", timeoutMs)) return std::nullopt;
-    if (sent) *sent = true;
+    return socket;
+}
+
+// Asks one instance; its answer, or nothing when it did not answer in time.
+std::optional<std::string> Ask(const std::string& socketPath, const std::string& line, int timeoutMs) {
+    std::optional<Platform::LocalConnection> sent = Send(socketPath, line, timeoutMs);
+    if (!sent) return std::nullopt;
+    Platform::LocalConnection& socket = *sent;
     std::string answer;
     if (socket.ReadLine(answer, kChannelLineLimit, timeoutMs) != Platform::LocalConnection::Read::Line)
         return std::nullopt;
@@ -214,27 +221,64 @@ bool HandOverToRunningInstance(const HandOverRequest& request, int timeoutMs) {
 
 ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int timeoutMs) {
     ScriptReplies result;
-    const bool tooLong = !request.FitsChannel();
-    for (const std::string& socket : OtherInstances()) {
-        if (tooLong) {
-            result.replies.push_back(ScriptReply::TooLong());
-            break;
-        }
-        bool sent = false;
-        const std::optional<std::string> answer = Ask(socket, request.Line(), timeoutMs, &sent);
-        if (answer == "NO" || !sent) continue;
-        ScriptReply reply;
-        if (!answer || !ScriptReply::Parse(*answer, reply)) {
-            // It has the request and may have carried it out: asking another could do it twice.
-            LogPrintf("Hand-over: no answer to belvane-cli's request from %s", socket.c_str());
-            result.unanswered = true;
-            if (!everyInstance) break;
-            continue;
-        }
-        result.replies.push_back(reply);
-        if (!everyInstance) break;
+    const std::vector<std::string> sockets = OtherInstances();
+    if (sockets.empty()) return result;
+    if (!request.FitsChannel()) {
+        result.replies.push_back(ScriptReply::TooLong());
+        return result;
     }
-    return result;
+    // Every instance has the request before any answer is read: a hung one
+    // then costs one wait, and does not keep the request from the one that
+    // has the file. Only that one acts on an edit (its claim of the file
+    // makes it the only one); the others answer NO.
+    struct Pending {
+        std::string socket;
+        Platform::LocalConnection connection;
+        bool answered = false;
+    };
+    std::vector<Pending> pending;
+    for (const std::string& socket : sockets)
+        if (std::optional<Platform::LocalConnection> sent = Send(socket, request.Line(), timeoutMs))
+            pending.push_back({socket, std::move(*sent)});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto noAnswer = [&result](const Pending& from) {
+        // It has the request and may have carried it out: asking again could do it twice.
+        LogPrintf("Hand-over: no answer to belvane-cli's request from %s", from.socket.c_str());
+        result.unanswered = true;
+    };
+    for (;;) {
+        std::vector<const Platform::LocalConnection*> waiting;
+        for (Pending& instance : pending) {
+            if (instance.answered) continue;
+            std::string line;
+            const Platform::LocalConnection::Read read = instance.connection.ReadAvailableLine(line, kChannelLineLimit);
+            if (read == Platform::LocalConnection::Read::TimedOut) {
+                waiting.push_back(&instance.connection);
+                continue;
+            }
+            instance.answered = true;
+            const std::string answer = TrimmedLine(line);
+            ScriptReply reply;
+            if (read == Platform::LocalConnection::Read::Line && answer == "NO") continue;
+            if (read == Platform::LocalConnection::Read::Line && ScriptReply::Parse(answer, reply))
+                result.replies.push_back(reply);
+            else
+                noAnswer(instance);
+        }
+        if (!everyInstance && !result.replies.empty()) {
+            // The one that has the file answered; the silence of others changes nothing.
+            result.replies.resize(1);
+            result.unanswered = false;
+            return result;
+        }
+        if (waiting.empty()) return result;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !Platform::WaitForAnyReadable(waiting, static_cast<int>(left.count()))) {
+            for (const Pending& instance : pending)
+                if (!instance.answered) noAnswer(instance);
+            return result;
+        }
+    }
 }
 
 bool ScriptRequest::FitsChannel() const {

@@ -81,6 +81,10 @@ private:
     std::string m_path;
 };
 
+// Waits until one of the open connections has something to read (or its
+// other side closed), at most timeoutMs; false when the time ran out first.
+[[nodiscard]] bool WaitForAnyReadable(const std::vector<const LocalConnection*>& connections, int timeoutMs);
+
 // The sockets in folder whose names start with prefix, oldest first.
 std::vector<std::string> LocalSocketsIn(const std::string& folder, const std::string& prefix);
 

@@ -14,7 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -360,4 +363,31 @@ TEST_F(CliEditTest, PauseSaysWhenAnInstanceDidNotAnswer) {
     const Outcome silent = Cli({"pause"});
     EXPECT_EQ(silent.code, 1);
     EXPECT_NE(silent.err.find("did not answer in time"), std::string::npos) << silent.err;
+}
+
+// An edit goes to every running Belvane at once: a hung instance (here the
+// oldest) does not keep it from the one that has the file, whose answer counts.
+TEST_F(CliEditTest, AHungInstanceDoesNotKeepAnEditFromTheOneWithTheFile) {
+    Platform::LocalListener hung;
+    ASSERT_TRUE(hung.Listen(Brask::InstanceFolder() + "/instance-1"));
+    Brask::FileClaim held; // the holder's claim of the file
+    ASSERT_EQ(held.Claim(file), Brask::FileClaim::Result::Taken);
+    Platform::LocalListener holder;
+    ASSERT_TRUE(holder.Listen(Brask::InstanceFolder() + "/instance-2"));
+    std::string request;
+    std::thread answering([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::optional<Platform::LocalConnection> caller;
+        while (!caller && std::chrono::steady_clock::now() < until) {
+            caller = holder.Accept();
+            if (!caller) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (caller && caller->ReadLine(request, Brask::kChannelLineLimit, 5000) == Platform::LocalConnection::Read::Line)
+            (void)caller->WriteAll(Brask::ScriptReply{0, "done by the holder\n", ""}.Line() + "\n", 5000);
+    });
+    const Outcome edit = Cli({"add", file, "--name", "Tea", "--at", "2099-06-01 10:30"});
+    answering.join();
+    EXPECT_EQ(edit.code, 0) << edit.err;
+    EXPECT_EQ(edit.out, "done by the holder\n");
+    EXPECT_EQ(request.rfind("SCRIPT ", 0), 0u) << request;
 }

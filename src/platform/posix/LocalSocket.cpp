@@ -236,6 +236,18 @@ std::optional<LocalConnection> LocalListener::Accept(bool* outOfDescriptors) {
     }
 }
 
+bool WaitForAnyReadable(const std::vector<const LocalConnection*>& connections, int timeoutMs) {
+    std::vector<pollfd> entries;
+    for (const LocalConnection* connection : connections)
+        if (connection->IsOpen()) entries.push_back({connection->Descriptor(), POLLIN, 0});
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const int ready = ::poll(entries.data(), entries.size(), MsLeft(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
 std::vector<std::string> LocalSocketsIn(const std::string& folder, const std::string& prefix) {
     std::vector<std::pair<timespec, std::string>> sockets;
     if (DIR* dir = ::opendir(folder.c_str())) {
