@@ -69,6 +69,7 @@ void MyLog::Reset() {
     m_enabled = false;
     m_headerWritten = false;
     m_recycler = nullptr;
+    m_continuePrevious = false;
     m_headerLines = nullptr;
     m_echo = nullptr;
     g_depth = 0;
@@ -78,7 +79,10 @@ void MyLog::WriteHeader() {
     m_headerWritten = true;
     if (!m_enabled || m_path.empty()) return;
     std::ifstream previous(m_path);
-    if (previous) {
+    if (previous && m_continuePrevious) {
+        previous.close();
+        Write("Continuing " + m_path + ": another Belvane writes to it too.");
+    } else if (previous) {
         previous.close();
         Write("Recycling " + m_path + "...");
         // The line above went to the old file; recycle it with the file.

@@ -28,6 +28,9 @@ public:
     void SetRecycler(std::function<bool(const std::string& path)> recycler) {
         m_recycler = std::move(recycler);
     }
+    // Another running program writes to the same file: the start continues
+    // it instead of recycling it from under that program.
+    void SetContinuePrevious(bool continuePrevious) { m_continuePrevious = continuePrevious; }
     // Extra lines for the header (version, system, toolkit), supplied by the program.
     void SetHeaderLines(std::function<std::vector<std::string>()> lines) { m_headerLines = std::move(lines); }
     // Where lines also go (the debugger output of the Windows program; tests).
@@ -40,7 +43,7 @@ public:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
-    // Starts a fresh file: the previous one is recycled and the header written.
+    // Starts a fresh file: the previous one is recycled (unless continued) and the header written.
     void WriteHeader();
     // For tests: forget the path, the header and the switches.
     void Reset();
@@ -52,6 +55,7 @@ private:
     std::string m_path;
     bool m_enabled = false;
     bool m_headerWritten = false;
+    bool m_continuePrevious = false;
     std::function<bool(const std::string&)> m_recycler;
     std::function<std::vector<std::string>()> m_headerLines;
     std::function<void(const std::string&)> m_echo;

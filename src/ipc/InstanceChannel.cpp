@@ -115,15 +115,6 @@ std::optional<std::string> Ask(const std::string& socketPath, const std::string&
     return TrimmedLine(answer);
 }
 
-// The sockets of the other running instances, oldest first.
-std::vector<std::string> OtherInstances() {
-    const std::string folder = InstanceFolder();
-    if (folder.empty()) return {}; // never the current folder
-    std::vector<std::string> sockets = Platform::LocalSocketsIn(folder, "instance-");
-    std::erase(sockets, folder + "/instance-" + std::to_string(Platform::ProcessId())); // this one's own
-    return sockets;
-}
-
 } // namespace
 
 std::string TrimmedLine(const std::string& line) {
@@ -168,6 +159,15 @@ std::string InstanceFolder() {
         return {};
     }
     return runtime + "/belvane";
+}
+
+// The sockets of the other running instances, oldest first.
+std::vector<std::string> OtherInstances() {
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return {}; // never the current folder
+    std::vector<std::string> sockets = Platform::LocalSocketsIn(folder, "instance-");
+    std::erase(sockets, folder + "/instance-" + std::to_string(Platform::ProcessId())); // this one's own
+    return sockets;
 }
 
 std::string InstanceSocketPath() {

@@ -69,6 +69,8 @@ struct ScriptReply {
 std::string InstanceFolder();
 // Where this instance listens: "instance-<pid>" in InstanceFolder(); empty without it.
 std::string InstanceSocketPath();
+// The sockets of the other running instances, oldest first.
+std::vector<std::string> OtherInstances();
 
 // The line without the white space around it, as a request or an answer is read.
 std::string TrimmedLine(const std::string& line);

@@ -1,6 +1,7 @@
 #include "ShellLog.h"
 
 #include "FileAccess.h"
+#include "InstanceChannel.h"
 #include "MyLog.h"
 #include "PrivateFolder.h"
 #include "ProcessInfo.h"
@@ -77,6 +78,9 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
         enabled ? LogFolder() : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!folder.isEmpty()) log.SetPath(QDir(folder).filePath(QStringLiteral("alarm.log")).toStdString());
     log.SetEnabled(enabled && !folder.isEmpty());
+    // Every instance started with the switch logs to the same file: one that
+    // starts while others run must not send their log to the trash.
+    log.SetContinuePrevious(enabled && !OtherInstances().empty());
     log.SetRecycler([](const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); });
     // The header begins a fresh file (the old one is recycled by then): made
     // private first, as it holds recipients, messages and command lines.

@@ -300,6 +300,8 @@ TEST(FontRecord, CountedForm) {
 
 } // namespace
 
+#include "InstanceChannel.h"
+#include "LocalSocket.h"
 #include "MyLog.h"
 #include "ShellLog.h"
 
@@ -308,7 +310,7 @@ TEST(FontRecord, CountedForm) {
 
 namespace {
 
-TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
+TEST(ShellLog, TheDesktopLogStartsFreshOrGoesOnWhileAnotherInstanceRuns) {
     TestSupport::ScopedEnv env;
     const TestSupport::TempDir temp("belvane-home");
     const fs::path& home = temp.path();
@@ -320,6 +322,9 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     env.Set("HOME", home.string());
     env.Set("XDG_CONFIG_HOME", (home / "config").string());
     env.Set("XDG_DATA_HOME", (home / "data").string());
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    env.Set("XDG_RUNTIME_DIR", (home / "runtime").string());
     std::ofstream(home / "Desktop" / "alarm.log") << "previous";
     Brask::MyLog::Get().Reset();
     Brask::ConfigureFileLog(true, "0.1.0.0");
@@ -333,6 +338,17 @@ TEST(ShellLog, TheDesktopLogStartsFreshAndNamesTheSystem) {
     EXPECT_EQ(text.find("previous"), std::string::npos); // the old file went to the trash
     EXPECT_TRUE(fs::exists(home / "data" / "Trash" / "files" / "alarm.log"));
     Brask::MyLog::Get().Reset();
+
+    // Started while another instance runs (and may log there): that log goes on.
+    Platform::LocalListener other;
+    ASSERT_TRUE(other.Listen(Brask::InstanceFolder() + "/instance-1"));
+    Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("second");
+    const std::string both = TestSupport::ReadFile(log);
+    EXPECT_EQ(both.rfind(text, 0), 0u); // the first instance's lines stay, at the start
+    EXPECT_NE(both.find("Continuing " + log.string()), std::string::npos) << both;
+    EXPECT_NE(both.find("] second\r\n"), std::string::npos);
+    Brask::MyLog::Get().Reset();
 }
 
 // A home of its own with the desktop folder user-dirs.dirs names (not made).
@@ -344,6 +360,9 @@ protected:
         env.Set("XDG_CONFIG_HOME", (home / "config").string());
         env.Set("XDG_DATA_HOME", (home / "data").string());
         env.Set("XDG_STATE_HOME", (home / "state").string());
+        fs::create_directories(home / "runtime");
+        fs::permissions(home / "runtime", fs::perms::owner_all);
+        env.Set("XDG_RUNTIME_DIR", (home / "runtime").string());
         Brask::MyLog::Get().Reset();
     }
     ~ShellLogFolders() override { Brask::MyLog::Get().Reset(); }
