@@ -36,8 +36,9 @@ int ResolveList(CMailAddressList& list, bool interactive) {
 }
 
 bool IsFailure(const std::string& line) {
-    return line.rfind("Error", 0) == 0 || line.rfind("Unable", 0) == 0 || line.rfind("Socket error", 0) == 0 ||
-           line.rfind("Cancelled", 0) == 0 || line.rfind("Unknown response", 0) == 0;
+    return line.rfind("Error", 0) == 0 || line.rfind("Unable", 0) == 0 ||
+           line.rfind("Socket error", 0) == 0 || line.rfind("Cancelled", 0) == 0 ||
+           line.rfind("Unknown response", 0) == 0;
 }
 
 // The logged reason of a failure: the last line that names a failure, with
@@ -154,7 +155,8 @@ int CMailSMTP::Send(const std::string& subject, const std::string& text, const C
     if (reason) {
         reason->clear();
         if (result == eAttachmentLeftOut) {
-            for (const std::string& why : leftOut) *reason += (reason->empty() ? "" : " ") + why;
+            for (const std::string& why : leftOut)
+                *reason += (reason->empty() ? "" : " ") + why;
         } else if (result != eSent && !capture.Lines().empty()) {
             *reason = FailureLine(capture.Lines());
         }

@@ -54,10 +54,12 @@ TEST_F(EventMailTest, ARefusedLoginIsExplainedBelowTheReport) {
     CAlarm& alarm = MakeAlarm();
     alarm.addresslist_to.Set("Bo", "bo@example.org");
     Fire(alarm);
-    const std::string report = "Error: Alarm event \"Tea\" was unable to send e-mail, due to bad connectivity.";
+    const std::string report =
+        "Error: Alarm event \"Tea\" was unable to send e-mail, due to bad connectivity.";
     ASSERT_TRUE(QTest::qWaitFor([&] { return Logged(report); }, 15000)) << log.GetRtf();
-    EXPECT_TRUE(Logged(report + "\\par \tReason: SMTP server didn't accept AUTH LOGIN password: Server: '535 5.7.8 "
-                                "Authentication failed'\\par "))
+    EXPECT_TRUE(Logged(report +
+                       "\\par \tReason: SMTP server didn't accept AUTH LOGIN password: Server: '535 5.7.8 "
+                       "Authentication failed'\\par "))
         << log.GetRtf();
     EXPECT_FALSE(Logged("s3cret"));
     EXPECT_FALSE(Logged("AGFubgBzM2NyZXQ=")); // the Base64 of the login
