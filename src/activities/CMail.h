@@ -47,10 +47,13 @@ public:
     // Blocks until the message is sent or has failed: call it off the
     // user-interface thread (CMailSendJob does). Safe to call from several
     // threads at once. Text is UTF-8; attachments are full file paths.
+    // reason (may be nullptr) gets why the send failed or left attachments
+    // out, as the sender logged it (the server's reply, the socket's or the
+    // file's error; never a credential nor the message); empty when sent in full.
     [[nodiscard]] virtual int Send(const std::string& subject, const std::string& text,
                                    const CMailAddressList& to, const CMailAddressList& cc,
-                                   const CMailAddressList& bcc,
-                                   const std::vector<std::string>& attachments) = 0;
+                                   const CMailAddressList& bcc, const std::vector<std::string>& attachments,
+                                   std::string* reason) = 0;
     [[nodiscard]] virtual int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc,
                                                CMailAddressList& bcc, bool interactive) = 0;
     // While set, sends under way give up at their next wait for the server

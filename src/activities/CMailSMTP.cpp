@@ -35,17 +35,25 @@ int ResolveList(CMailAddressList& list, bool interactive) {
     return result;
 }
 
+bool IsFailure(const std::string& line) {
+    return line.rfind("Error", 0) == 0 || line.rfind("Unable", 0) == 0 ||
+           line.rfind("Socket error", 0) == 0 || line.rfind("Cancelled", 0) == 0 ||
+           line.rfind("Unknown response", 0) == 0;
+}
+
 // The logged reason of a failure: the last line that names a failure, with
 // the indented lines that explain it ("Error: ...: Server: '535 ...'").
+// "Not connected" is only the echo of an earlier failure (HELO after a
+// connection lost at EHLO): that earlier one says why.
 std::string FailureLine(const std::vector<std::string>& lines) {
     std::size_t at = lines.size() - 1;
+    bool found = false;
     for (std::size_t i = lines.size(); i-- > 0;) {
-        const std::string& line = lines[i];
-        if (line.rfind("Error", 0) == 0 || line.rfind("Unable", 0) == 0 || line.rfind("Socket error", 0) == 0 ||
-            line.rfind("Cancelled", 0) == 0 || line.rfind("Unknown response", 0) == 0) {
-            at = i;
-            break;
-        }
+        if (!IsFailure(lines[i])) continue;
+        const bool echo = i + 1 < lines.size() && lines[i + 1] == "\tNot connected.";
+        if (!found || !echo) at = i;
+        found = true;
+        if (!echo) break;
     }
     std::string text = lines[at];
     for (std::size_t i = at + 1; i < lines.size() && !lines[i].empty() && lines[i][0] == '\t'; ++i)
@@ -137,8 +145,34 @@ std::string NewBoundary() {
 
 int CMailSMTP::Send(const std::string& subject, const std::string& text, const CMailAddressList& to,
                     const CMailAddressList& cc, const CMailAddressList& bcc,
-                    const std::vector<std::string>& attachments) {
-    if (to.empty() && cc.empty() && bcc.empty()) return eNoRecipient;
+                    const std::vector<std::string>& attachments, std::string* reason) {
+    // The lines this send logs say why it failed, as they do for the settings test.
+    Brask::LogCapture capture;
+    std::unique_ptr<ISmtpSession> session;
+    std::vector<std::string> leftOut;
+    const int result = Deliver(session, subject, text, to, cc, bcc, attachments, leftOut);
+    // The reason is read before QUIT adds lines of its own.
+    if (reason) {
+        reason->clear();
+        if (result == eAttachmentLeftOut) {
+            for (const std::string& why : leftOut)
+                *reason += (reason->empty() ? "" : " ") + why;
+        } else if (result != eSent && !capture.Lines().empty()) {
+            *reason = FailureLine(capture.Lines());
+        }
+    }
+    if (session) session->Quit();
+    return result;
+}
+
+int CMailSMTP::Deliver(std::unique_ptr<ISmtpSession>& session, const std::string& subject,
+                       const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
+                       const CMailAddressList& bcc, const std::vector<std::string>& attachments,
+                       std::vector<std::string>& leftOut) {
+    if (to.empty() && cc.empty() && bcc.empty()) {
+        Brask::LogPrintf("Error: the e-mail has no recipient.");
+        return eNoRecipient;
+    }
     // A recipient without address cannot be named to the server: say so before connecting.
     for (const CMailAddressList* list : {&to, &cc, &bcc})
         for (const auto& [name, address] : *list)
@@ -148,20 +182,16 @@ int CMailSMTP::Send(const std::string& subject, const std::string& text, const C
                 return eNoRecipient;
             }
     const SmtpSettings settings = Configuration();
-    const std::unique_ptr<ISmtpSession> session = NewSession();
+    session = NewSession();
     if (!session) return eNoConnection;
-    if (!session->Connect(settings)) {
-        session->Quit();
-        return eNoConnection;
-    }
-    const int result = Transmit(*session, settings, subject, text, to, cc, bcc, attachments);
-    session->Quit();
-    return result;
+    if (!session->Connect(settings)) return eNoConnection;
+    return Transmit(*session, settings, subject, text, to, cc, bcc, attachments, leftOut);
 }
 
 int CMailSMTP::Transmit(ISmtpSession& session, const SmtpSettings& settings, const std::string& subject,
                         const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
-                        const CMailAddressList& bcc, const std::vector<std::string>& attachments) {
+                        const CMailAddressList& bcc, const std::vector<std::string>& attachments,
+                        std::vector<std::string>& leftOut) {
     const std::string sender = MailText::CleanAddress(settings.senderAddress);
     if (!session.SendCommand(ISmtpSession::eMailFrom, "MAIL From: <" + sender + ">")) return eSendFailed;
     for (const CMailAddressList* list : {&to, &cc, &bcc})
@@ -202,15 +232,22 @@ int CMailSMTP::Transmit(ISmtpSession& session, const SmtpSettings& settings, con
     // An empty line, then the text.
     if (!SendPart(session, "\r\n" + MailText::EncodeQuotedPrintable(text))) return eSendFailed;
 
-    bool leftOut = false;
     if (!attachments.empty()) {
         // The line break that ends the text belongs to the boundary that follows.
         for (const std::string& path : attachments) {
             Brask::LogPrintf("Sending attachment '%s'...", path.c_str());
             EncodeBase64 encoder;
-            if (!encoder.EncodeFile(path)) {
+            bool encoded = false;
+            {
+                // The encoder's line names the file and says what went wrong with it.
+                const Brask::LogCapture why;
+                encoded = encoder.EncodeFile(path);
+                if (!encoded)
+                    leftOut.push_back(why.Lines().empty() ? "Unable to read attachment '" + path + "'."
+                                                          : why.Lines().back());
+            }
+            if (!encoded) {
                 Brask::LogPrintf("Error encoding attachment '%s' -- might not exist", path.c_str());
-                leftOut = true;
                 continue;
             }
             const std::string name = MailText::EncodeDisplayName(encoder.GetFileName());
@@ -227,7 +264,7 @@ int CMailSMTP::Transmit(ISmtpSession& session, const SmtpSettings& settings, con
     }
     // The lone period ends the data; the server's answer says whether it took the message.
     if (!session.SendCommand(ISmtpSession::eEndOfData, ".")) return eSendFailed;
-    return leftOut ? eAttachmentLeftOut : eSent;
+    return leftOut.empty() ? eSent : eAttachmentLeftOut;
 }
 
 bool CMailSMTP::TestConnection(const SmtpSettings& settings) {

@@ -41,7 +41,7 @@ public:
     void AddressBook(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc) override;
     [[nodiscard]] int Send(const std::string& subject, const std::string& text, const CMailAddressList& to,
                            const CMailAddressList& cc, const CMailAddressList& bcc,
-                           const std::vector<std::string>& attachments) override;
+                           const std::vector<std::string>& attachments, std::string* reason) override;
     // Entries without an address are removed (1), or stop an interactive
     // check (2); 0 when every entry has an address.
     [[nodiscard]] int ResolveAddresses(CMailAddressList& to, CMailAddressList& cc, CMailAddressList& bcc,
@@ -74,9 +74,14 @@ public:
 private:
     // A connection of the module; nullptr (logged) when there is no module.
     std::unique_ptr<ISmtpSession> NewSession();
+    // Connects and sends; the session stays open for QUIT. leftOut: why each attachment left out was.
+    int Deliver(std::unique_ptr<ISmtpSession>& session, const std::string& subject, const std::string& text,
+                const CMailAddressList& to, const CMailAddressList& cc, const CMailAddressList& bcc,
+                const std::vector<std::string>& attachments, std::vector<std::string>& leftOut);
     int Transmit(ISmtpSession& session, const SmtpSettings& settings, const std::string& subject,
                  const std::string& text, const CMailAddressList& to, const CMailAddressList& cc,
-                 const CMailAddressList& bcc, const std::vector<std::string>& attachments);
+                 const CMailAddressList& bcc, const std::vector<std::string>& attachments,
+                 std::vector<std::string>& leftOut);
 
     MailModuleSource m_module;
     SmtpConnectionOptions m_connection;

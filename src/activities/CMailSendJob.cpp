@@ -22,21 +22,23 @@ std::vector<std::shared_ptr<CMail>> g_cancelled;
 
 } // namespace
 
-CMailSendJob::CMailSendJob(std::shared_ptr<CMail> sender, std::function<int()> work)
+CMailSendJob::CMailSendJob(std::shared_ptr<CMail> sender, Work work)
     : m_sender(std::move(sender)), m_work(std::move(work)) {}
 
 CMailSendJob* CMailSendJob::StartSend(std::shared_ptr<CMail> sender, MailMessage message) {
-    auto* job = new CMailSendJob(sender, [sender, message = std::move(message)] {
+    auto* job = new CMailSendJob(sender, [sender, message = std::move(message)](std::string& reason) {
         return sender->Send(message.subject, message.text, message.to, message.cc, message.bcc,
-                            message.attachments);
+                            message.attachments, &reason);
     });
     job->Start();
     return job;
 }
 
 CMailSendJob* CMailSendJob::StartTest(std::shared_ptr<CMailSMTP> smtp, SmtpSettings settings) {
-    auto* job = new CMailSendJob(smtp, [smtp, settings = std::move(settings)] {
-        return smtp->TestConnection(settings) ? 1 : 0;
+    auto* job = new CMailSendJob(smtp, [smtp, settings = std::move(settings)](std::string& reason) {
+        const bool works = smtp->TestConnection(settings);
+        reason = smtp->FailureOfLastTest();
+        return works ? 1 : 0;
     });
     job->Start();
     return job;
@@ -71,9 +73,14 @@ void CMailSendJob::Start() {
         ++g_running;
         g_senders.push_back(m_sender);
     }
-    auto result = std::make_shared<std::atomic<int>>(CMail::eSendFailed);
-    QThread* thread = QThread::create([work = m_work, sender = m_sender, result] {
-        result->store(work());
+    // Written by the worker before it ends, read here once it has ended.
+    struct Outcome {
+        std::atomic<int> result{CMail::eSendFailed};
+        std::string reason;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QThread* thread = QThread::create([work = m_work, sender = m_sender, outcome] {
+        outcome->result.store(work(outcome->reason));
         // Counted down here, not on the owner's thread, so that WaitForAll
         // can block that thread without waiting for itself.
         {
@@ -88,9 +95,9 @@ void CMailSendJob::Start() {
         g_runningChanged.notify_all();
     });
     // Runs on this object's thread once the worker has ended.
-    connect(thread, &QThread::finished, this, [this, thread, result] {
+    connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
-        emit finished(result->load());
+        emit finished(outcome->result.load(), QString::fromStdString(outcome->reason));
         deleteLater();
     });
     thread->start();

@@ -46,15 +46,18 @@ public:
     static int CancelAll(int timeoutMs);
 
 signals:
-    // The result code of CMail::Send (or the test's 1 or 0).
-    void finished(int result);
+    // The result code of CMail::Send (or the test's 1 or 0), and why it
+    // failed or left attachments out (empty when it went in full).
+    void finished(int result, const QString& reason);
 
 private:
-    CMailSendJob(std::shared_ptr<CMail> sender, std::function<int()> work);
+    // work returns the result and sets the reason.
+    using Work = std::function<int(std::string& reason)>;
+    CMailSendJob(std::shared_ptr<CMail> sender, Work work);
     void Start();
 
     std::shared_ptr<CMail> m_sender;
-    std::function<int()> m_work;
+    Work m_work;
 };
 
 } // namespace Orrin

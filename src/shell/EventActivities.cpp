@@ -110,15 +110,16 @@ std::string SenderMail::Unavailable() const {
     return "Mail is not available: " + Orrin::MailLoader::Program().Error().toStdString();
 }
 
-void SenderMail::Send(const MailRequest& request, std::function<void(int result)> done) {
+void SenderMail::Send(const MailRequest& request, MailDone done) {
     std::shared_ptr<Orrin::CMail> sender = m_sender ? m_sender() : nullptr;
     if (!sender) return;
     Orrin::CMailSendJob* job =
         Orrin::CMailSendJob::StartSend(std::move(sender), {request.name, request.message, request.to,
                                                            request.cc, request.bcc, request.attachments});
-    QObject::connect(job, &Orrin::CMailSendJob::finished, qApp, [done = std::move(done)](int result) {
-        if (done) done(result);
-    });
+    QObject::connect(job, &Orrin::CMailSendJob::finished, qApp,
+                     [done = std::move(done)](int result, const QString& reason) {
+                         if (done) done(result, reason.toStdString());
+                     });
 }
 
 std::unique_ptr<IEventMedia> MakeMedia() {

@@ -44,7 +44,7 @@ class SenderMail final : public IEventMail {
 public:
     explicit SenderMail(std::function<std::shared_ptr<Orrin::CMail>()> sender)
         : m_sender(std::move(sender)) {}
-    void Send(const MailRequest& request, std::function<void(int result)> done) override;
+    void Send(const MailRequest& request, MailDone done) override;
     // Loads the mail module (on this, the user-interface thread, before any send).
     std::string Unavailable() const override;
 

@@ -62,8 +62,7 @@ void ActionGate::Launch(IEventLauncher& launcher, const LaunchRequest& request, 
         [launcher = &launcher, request] { launcher->LaunchAsync(request); }, owner);
 }
 
-void ActionGate::Send(IEventMail& mail, const MailRequest& request, const std::string& file,
-                      std::function<void(int result)> done) {
+void ActionGate::Send(IEventMail& mail, const MailRequest& request, const std::string& file, MailDone done) {
     if (m_approvals.IsApproved(request)) {
         mail.Send(request, std::move(done));
         return;

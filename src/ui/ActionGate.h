@@ -40,8 +40,7 @@ public:
     // the question goes with the window.
     void Launch(IEventLauncher& launcher, const LaunchRequest& request, const std::string& file,
                 QWidget* owner = nullptr);
-    void Send(IEventMail& mail, const MailRequest& request, const std::string& file,
-              std::function<void(int result)> done);
+    void Send(IEventMail& mail, const MailRequest& request, const std::string& file, MailDone done);
 
     ActionApprovals& Approvals() { return m_approvals; }
     // The questions waiting for an answer, oldest first.

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,12 @@ const std::map<int, const char*> kMailReports{
     {4, "Error: Alarm event \"%s\" was unable to send e-mail, due to an attachment."},
     {5, "Error: Alarm event \"%s\" was unable to send e-mail, perhaps due to bad connectivity."},
 };
+
+// The sender's log line without its "Error: " (the fixed line above it already says so).
+std::string MailReason(const std::string& reason) {
+    constexpr std::string_view error = "Error: ";
+    return reason.starts_with(error) ? reason.substr(error.size()) : reason;
+}
 
 } // namespace
 
@@ -152,15 +160,19 @@ void EventActivityRunner::DoMail() {
     const MailRequest request = ActionApprovals::MailOf(m_alarm);
     // The answer may come after the window has gone: the report needs only the log window and the name.
     Orrin::LogWindow* log = m_services.log;
-    auto report = [log, name = m_alarm.name](int result) {
+    auto report = [log, name = m_alarm.name](int result, const std::string& reason) {
         const auto found = kMailReports.find(result);
         if (found == kMailReports.end()) return;
         std::string text = found->second;
         text.replace(text.find("%s"), 2, name);
-        if (log)
-            log->Add(text);
-        else
-            Brask::LogPrintf("%s", text.c_str());
+        std::vector<std::string> lines{text};
+        // The fixed line says what failed; the next one why, in the sender's words.
+        if (!reason.empty()) lines.push_back("\tReason: " + MailReason(reason));
+        for (const std::string& line : lines)
+            if (log)
+                log->Add(line);
+            else
+                Brask::LogPrintf("%s", line.c_str());
     };
     // Mail goes only once approved; the rest of the event goes on meanwhile.
     if (m_services.gate)

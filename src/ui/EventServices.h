@@ -94,11 +94,16 @@ struct MailRequest {
     std::vector<std::string> attachments;
 };
 
+// The result of a send (0 sent ... 5, see the event window's reports) and,
+// unless it went in full, why: what the server, the connection or an
+// attachment's file said (never a password nor the message); may be empty.
+using MailDone = std::function<void(int result, const std::string& reason)>;
+
 class IEventMail {
 public:
     virtual ~IEventMail() = default;
-    // Sends in the background; done gets the result (0 sent ... 5, see the event window's reports).
-    virtual void Send(const MailRequest& request, std::function<void(int result)> done) = 0;
+    // Sends in the background; done gets the result and its reason.
+    virtual void Send(const MailRequest& request, MailDone done) = 0;
     // Why no mail can be sent at all (a part of Belvane is missing); empty when it can.
     virtual std::string Unavailable() const { return {}; }
 };

@@ -83,10 +83,13 @@ TEST_F(MailLoaderTest, AMissingOrBrokenModuleIsReportedOnce) {
         EXPECT_TRUE(loader.Error().startsWith(c.wanted)) << loader.Error().toStdString();
         Configure(25);
         auto smtp = std::make_shared<CMailSMTP>([&loader] { return loader.Module(); });
-        EXPECT_EQ(smtp->Send("Tea", "Hello", Message().to, {}, {}, {}), CMail::eNoConnection);
+        const std::string missing =
+            "Error: no connection to the SMTP server: Belvane's mail module is not available.";
+        std::string reason;
+        EXPECT_EQ(smtp->Send("Tea", "Hello", Message().to, {}, {}, {}, &reason), CMail::eNoConnection);
+        EXPECT_EQ(reason, missing);
         EXPECT_FALSE(smtp->TestConnection(CMailSMTP::Configuration()));
-        EXPECT_EQ(smtp->FailureOfLastTest(),
-                  "Error: no connection to the SMTP server: Belvane's mail module is not available.");
+        EXPECT_EQ(smtp->FailureOfLastTest(), missing);
         const std::string text = log.Text();
         const std::string line = "Mail is not available: " + loader.Error().toStdString();
         const auto first = text.find(line);

@@ -137,16 +137,18 @@ void ScriptedServer::OnLine(QTcpSocket* socket, const std::string& line) {
 
 namespace {
 
-int RunJob(Orrin::CMailSendJob* job, int timeoutMs) {
+int RunJob(Orrin::CMailSendJob* job, int timeoutMs, std::string* reason = nullptr) {
     QSignalSpy spy(job, &Orrin::CMailSendJob::finished);
     if (!spy.wait(timeoutMs)) return -1;
+    if (reason) *reason = spy.at(0).at(1).toString().toStdString();
     return spy.at(0).at(0).toInt();
 }
 
 } // namespace
 
-int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs) {
-    return RunJob(Orrin::CMailSendJob::StartSend(std::move(sender), std::move(message)), timeoutMs);
+int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs,
+              std::string* reason) {
+    return RunJob(Orrin::CMailSendJob::StartSend(std::move(sender), std::move(message)), timeoutMs, reason);
 }
 
 bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings& settings, int timeoutMs) {

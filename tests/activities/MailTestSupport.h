@@ -88,8 +88,10 @@ private:
 };
 
 // Sends through the worker thread while this thread's event loop serves the
-// scripted server; the result, or -1 when none came within the time.
-int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs = 20000);
+// scripted server; the result, or -1 when none came within the time. reason
+// (when given) gets the reason the job reported.
+int SendAsync(std::shared_ptr<Orrin::CMail> sender, Orrin::MailMessage message, int timeoutMs = 20000,
+              std::string* reason = nullptr);
 // An SMTP sender over the connection classes linked into the test.
 std::shared_ptr<Orrin::CMailSMTP> LinkedSmtp();
 bool TestAsync(std::shared_ptr<Orrin::CMailSMTP> smtp, const Orrin::SmtpSettings& settings,

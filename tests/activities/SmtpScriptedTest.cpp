@@ -212,7 +212,8 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
         SCOPED_TRACE(c.name);
         MailTest::ScriptedServer server(c.greeting, c.steps);
         auto smtp = Client(server.Port(), c.account);
-        EXPECT_EQ(MailTest::SendAsync(smtp, Message()), c.result);
+        std::string reason;
+        EXPECT_EQ(MailTest::SendAsync(smtp, Message(), 20000, &reason), c.result);
         if (c.wholeScript) {
             EXPECT_EQ(server.Mismatch(), "");
             EXPECT_TRUE(server.Finished());
@@ -220,6 +221,13 @@ TEST_F(SmtpScripted, ConversationsAndTheirResults) {
         if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
         }
+        // A failure comes with the line that says why, for the event log.
+        if (c.result == CMail::eSent)
+            EXPECT_EQ(reason, "");
+        else
+            EXPECT_NE(reason.find(c.logged), std::string::npos) << reason;
+        EXPECT_EQ(reason.find(kPlainB64), std::string::npos);
+        EXPECT_EQ(reason.find("s3cret"), std::string::npos);
     }
     // Credentials never reach the log.
     EXPECT_FALSE(log.Contains(kPasswordB64));

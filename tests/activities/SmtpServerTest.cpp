@@ -142,8 +142,12 @@ TEST_F(SmtpServer, MissingAttachmentIsLeftOut) {
     m.subject = "Tea";
     m.text = "Hello";
     m.to.Set("Ann", "ann@example.org");
-    m.attachments = {(files / "one.txt").string(), (files / "gone.txt").string()};
-    EXPECT_EQ(MailTest::SendAsync(Client(), m), CMail::eAttachmentLeftOut);
+    m.attachments = {(files / "one.txt").string(), (files / "gone.txt").string(), files.path().string()};
+    std::string reason;
+    EXPECT_EQ(MailTest::SendAsync(Client(), m, 20000, &reason), CMail::eAttachmentLeftOut);
+    // Each file left out is named, with what went wrong with it.
+    EXPECT_EQ(reason, "Unable to open attachment '" + (files / "gone.txt").string() +
+                          "'. Unable to open attachment '" + files.path().string() + "'.");
     EXPECT_TRUE(
         log.Contains("Error encoding attachment '" + (files / "gone.txt").string() + "' -- might not exist"));
     const auto messages = StartTls().Messages();
@@ -171,7 +175,11 @@ TEST_F(SmtpServer, ImplicitTlsAndFailures) {
     EXPECT_TRUE(log.Contains("Error: TLS with '127.0.0.1' failed")) << log.Text();
     EXPECT_TRUE(log.Contains("\tCertificate not accepted: "));
     CMailSMTP::Configure(Settings(StartTls().Port(), "wrong"));
-    EXPECT_EQ(MailTest::SendAsync(Client(), m), CMail::eNoConnection) << log.Text();
+    std::string reason;
+    EXPECT_EQ(MailTest::SendAsync(Client(), m, 20000, &reason), CMail::eNoConnection) << log.Text();
+    // The server's own words, never the password.
+    EXPECT_NE(reason.find("Server: '535 "), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("wrong"), std::string::npos) << reason;
     EXPECT_TRUE(StartTls().Messages().empty());
 }
 

@@ -195,8 +195,10 @@ TEST_F(Approval_, MailWithAttachmentsIsSentOnlyOnceApproved) {
     ASSERT_EQ(mail.sent.size(), 1u);
     EXPECT_EQ(mail.sent[0].attachments, alarm.attachments);
     ASSERT_TRUE(mail.pending);
-    mail.pending(1); // its result still reaches the log
+    // Its result still reaches the log, with the reason.
+    mail.pending(1, "Unable to open attachment '/home/user/.ssh/id_ed25519'.");
     EXPECT_TRUE(Logged("Warning: Alarm event \"Report\" sent the e-mail"));
+    EXPECT_TRUE(Logged("\tReason: Unable to open attachment '/home/user/.ssh/id_ed25519'."));
 
     Off(Fire(alarm));
     EXPECT_EQ(mail.sent.size(), 1u);

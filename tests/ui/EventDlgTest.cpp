@@ -5,6 +5,7 @@
 #include "EventDlgTestSupport.h"
 #include "EventDlgTexts.h"
 #include "Rtf.h"
+#include "RtfText.h"
 #include "TestSupport.h"
 #include "TextDocumentRtf.h"
 
@@ -484,13 +485,62 @@ TEST_F(EventDlgTest, MailResultsAreReportedEvenAfterTheWindowHasGone) {
     window.OnCancel();
     Settle();
     ASSERT_TRUE(mail.pending);
-    mail.pending(3);
+    mail.pending(3, "Error: no e-mail address for 'Bo'");
     EXPECT_NE(log.GetRtf().find(
                   "Error: Alarm event \"Tea\" was unable to send e-mail, due to an unresolved address."),
               std::string::npos);
     const std::size_t before = log.GetRtf().size();
-    mail.pending(0);
+    mail.pending(0, "");
     EXPECT_EQ(log.GetRtf().size(), before);
+}
+
+// Below the report, unchanged, the event log says why, as the sender said it.
+TEST_F(EventDlgTest, AFailedMailSaysWhyOnTheNextLine) {
+    const struct {
+        int result;
+        std::string reason;
+        const char* report;
+        const char* why; // "": no second line
+    } cases[] = {
+        {1, "Unable to open attachment '/home/user/gone.txt'.",
+         "Warning: Alarm event \"Tea\" sent the e-mail, but was unable to include one or more attachments.",
+         "Unable to open attachment '/home/user/gone.txt'."},
+        {2, "Error: SMTP server didn't accept AUTH LOGIN password: Server: '535 5.7.8 Authentication failed'",
+         "Error: Alarm event \"Tea\" was unable to send e-mail, due to bad connectivity.",
+         "SMTP server didn't accept AUTH LOGIN password: Server: '535 5.7.8 Authentication failed'"},
+        {2, "Unable to open a socket with 'mail.example.org:587': Host mail.example.org not found",
+         "Error: Alarm event \"Tea\" was unable to send e-mail, due to bad connectivity.",
+         "Unable to open a socket with 'mail.example.org:587': Host mail.example.org not found"},
+        {3, "Error: no e-mail address for 'Bo'",
+         "Error: Alarm event \"Tea\" was unable to send e-mail, due to an unresolved address.",
+         "no e-mail address for 'Bo'"},
+        {4, "Socket error: The server closed the connection.",
+         "Error: Alarm event \"Tea\" was unable to send e-mail, due to an attachment.",
+         "Socket error: The server closed the connection."},
+        {5, "Error: SMTP server didn't accept the message: Server: '554 5.7.1 Spam'",
+         "Error: Alarm event \"Tea\" was unable to send e-mail, perhaps due to bad connectivity.",
+         "SMTP server didn't accept the message: Server: '554 5.7.1 Spam'"},
+        {5, "", "Error: Alarm event \"Tea\" was unable to send e-mail, perhaps due to bad connectivity.", ""},
+    };
+    CAlarm& alarm = MakeAlarm();
+    alarm.addresslist_cc.Set("Bo", "bo@example.org");
+    Fire(alarm);
+    ASSERT_TRUE(mail.pending);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        log.Erase();
+        mail.pending(c.result, c.reason);
+        std::string wanted;
+        Brask::AppendRtfText(wanted, c.report);
+        wanted += "\\par ";
+        if (*c.why) {
+            Brask::AppendRtfText(wanted, std::string("\tReason: ") + c.why);
+            wanted += "\\par ";
+        }
+        const std::string shown = log.GetRtf();
+        EXPECT_NE(shown.find(wanted), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Reason:") == std::string::npos, !*c.why) << shown;
+    }
 }
 
 TEST_F(EventDlgTest, WithoutItsMailModuleTheEventLogSaysWhy) {

@@ -58,7 +58,7 @@ void FakeLauncher::LaunchAsync(const LaunchRequest& request) {
     m_journal.push_back("run " + request.application + " " + request.arguments);
 }
 
-void FakeMail::Send(const MailRequest& request, std::function<void(int)> done) {
+void FakeMail::Send(const MailRequest& request, MailDone done) {
     m_journal.push_back("mail " + request.name);
     sent.push_back(request);
     pending = std::move(done);
@@ -84,7 +84,7 @@ EventDlgTest::EventDlgTest() {
     services.launcher = &launcher;
     services.gate = &gate;
     services.fileName = [this] { return fileName; };
-    services.mail = [this]() -> IEventMail* { return withMail ? &mail : nullptr; };
+    services.mail = [this]() -> IEventMail* { return withMail ? (realMail ? realMail : &mail) : nullptr; };
     services.expand = [](const std::string& text, const std::string& name, const std::string&,
                          const COleDateTime&) { return text + " (" + name + ")"; };
     services.log = &log;

@@ -92,11 +92,11 @@ private:
 class FakeMail final : public IEventMail {
 public:
     explicit FakeMail(Journal& journal) : m_journal(journal) {}
-    void Send(const MailRequest& request, std::function<void(int)> done) override;
+    void Send(const MailRequest& request, MailDone done) override;
     std::string Unavailable() const override { return unavailable; }
     std::vector<MailRequest> sent;
     std::string unavailable;
-    std::function<void(int)> pending; // answered by the test
+    MailDone pending; // answered by the test
 
 private:
     Journal& m_journal;
@@ -127,6 +127,7 @@ protected:
     bool mediaIsWave = false;
     bool speechAvailable = true;
     bool withMail = true;
+    IEventMail* realMail = nullptr; // the program's sender instead of the fake
     Orrin::LogWindow log{false};
     // The approvals as the settings hold them.
     std::vector<std::string> storedApprovals;
