@@ -24,10 +24,15 @@ public:
 
     // Makes the lock file (mode 0600, never through a link) and takes the lock without waiting.
     [[nodiscard]] Result TryLock(const std::string& path, std::string* error = nullptr);
+    // The same, shared: any number of holders, while nobody holds it exclusively.
+    [[nodiscard]] Result TryLockShared(const std::string& path, std::string* error = nullptr);
+    // Turns the exclusive lock held into a shared one.
+    [[nodiscard]] bool Share(std::string* error = nullptr);
     void Release();
     bool IsHeld() const { return m_handle >= 0; }
 
 private:
+    Result Take(const std::string& path, int mode, std::string* error);
     long m_handle = -1;
 };
 

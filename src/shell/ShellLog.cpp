@@ -1,6 +1,7 @@
 #include "ShellLog.h"
 
 #include "FileAccess.h"
+#include "FileLock.h"
 #include "InstanceChannel.h"
 #include "MyLog.h"
 #include "PrivateFolder.h"
@@ -13,7 +14,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace Brask {
 
@@ -71,6 +74,42 @@ std::vector<std::string> LogHeaderLines(const std::string& version) {
     return lines;
 }
 
+namespace {
+
+// Every instance started with the log switch writes to the same file and
+// holds this lock, shared, while it runs: a start that finds it held
+// continues the file instead of sending the others' log to the trash. The
+// start that finds it free holds it alone while it starts the fresh file.
+Platform::FileLock g_logLock;
+
+bool LogIsShared() {
+    const std::string folder = InstanceFolder();
+    if (folder.empty()) return false; // InstanceFolder() logged why; as if alone
+    const std::string path = folder + "/log.lock";
+    std::string error;
+    switch (g_logLock.TryLock(path, &error)) {
+    case Platform::FileLock::Result::Taken:
+        return false;
+    case Platform::FileLock::Result::Held:
+        // Another start holds it alone for a moment, while it starts the file.
+        for (int tries = 0; tries < 100; ++tries) {
+            const Platform::FileLock::Result result = g_logLock.TryLockShared(path, &error);
+            if (result == Platform::FileLock::Result::Taken) return true;
+            if (result == Platform::FileLock::Result::Failed) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (error.empty()) error = "another Belvane holds it";
+        std::fprintf(stderr, "Belvane: the log's lock %s: %s\n", path.c_str(), error.c_str());
+        return true; // others log there: their lines stay
+    case Platform::FileLock::Result::Failed:
+        break;
+    }
+    std::fprintf(stderr, "Belvane: the log's lock %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+} // namespace
+
 void ConfigureFileLog(bool enabled, const std::string& version) {
     MyLog& log = MyLog::Get();
     // Without the switch nothing is written, so no folder is made either.
@@ -78,9 +117,8 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
         enabled ? LogFolder() : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!folder.isEmpty()) log.SetPath(QDir(folder).filePath(QStringLiteral("alarm.log")).toStdString());
     log.SetEnabled(enabled && !folder.isEmpty());
-    // Every instance started with the switch logs to the same file: one that
-    // starts while others run must not send their log to the trash.
-    log.SetContinuePrevious(enabled && !OtherInstances().empty());
+    const bool shared = enabled && !folder.isEmpty() && LogIsShared();
+    log.SetContinuePrevious(shared);
     log.SetRecycler([](const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); });
     // The header begins a fresh file (the old one is recycled by then): made
     // private first, as it holds recipients, messages and command lines.
@@ -91,6 +129,9 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
         return LogHeaderLines(version);
     });
     log.WriteHeader();
+    // The fresh file is started: later starts with the switch continue it.
+    std::string error;
+    if (g_logLock.IsHeld() && !shared && !g_logLock.Share(&error)) LogPrintf("The log's lock: %s", error.c_str());
 }
 
 } // namespace Brask

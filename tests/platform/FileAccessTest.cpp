@@ -171,4 +171,24 @@ TEST(FileLock, OneHolderAtATime) {
     EXPECT_FALSE(error.empty());
 }
 
+// Shared holders are many; an exclusive holder is alone until it shares.
+TEST(FileLock, SharedHoldersAreManyAndExcludeTheExclusiveOne) {
+    TestSupport::TempDir dir("belvane-files");
+    const std::string path = (dir.path() / "file.lock").string();
+    Platform::FileLock alone;
+    Platform::FileLock reader;
+    Platform::FileLock another;
+    ASSERT_EQ(alone.TryLock(path), Platform::FileLock::Result::Taken);
+    EXPECT_EQ(reader.TryLockShared(path), Platform::FileLock::Result::Held);
+    ASSERT_TRUE(alone.Share());
+    EXPECT_EQ(reader.TryLockShared(path), Platform::FileLock::Result::Taken);
+    EXPECT_EQ(another.TryLockShared(path), Platform::FileLock::Result::Taken);
+    EXPECT_EQ(Platform::FileLock().TryLock(path), Platform::FileLock::Result::Held);
+    alone.Release();
+    reader.Release();
+    another.Release();
+    EXPECT_EQ(Platform::FileLock().TryLock(path), Platform::FileLock::Result::Taken);
+    EXPECT_FALSE(Platform::FileLock().Share());
+}
+
 } // namespace

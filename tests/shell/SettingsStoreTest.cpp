@@ -300,6 +300,7 @@ TEST(FontRecord, CountedForm) {
 
 } // namespace
 
+#include "FileLock.h"
 #include "InstanceChannel.h"
 #include "LocalSocket.h"
 #include "MyLog.h"
@@ -339,13 +340,22 @@ TEST(ShellLog, TheDesktopLogStartsFreshOrGoesOnWhileAnotherInstanceRuns) {
     EXPECT_TRUE(fs::exists(home / "data" / "Trash" / "files" / "alarm.log"));
     Brask::MyLog::Get().Reset();
 
-    // Started while another instance runs (and may log there): that log goes on.
+    // Another instance that runs without the switch changes nothing.
     Platform::LocalListener other;
     ASSERT_TRUE(other.Listen(Brask::InstanceFolder() + "/instance-1"));
     Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("alone");
+    const std::string alone = TestSupport::ReadFile(log);
+    EXPECT_EQ(alone.find("hello"), std::string::npos) << alone; // recycled
+    Brask::MyLog::Get().Reset();
+
+    // Started while another instance logs there (it holds the log's lock): that log goes on.
+    Platform::FileLock logging;
+    ASSERT_EQ(logging.TryLockShared(Brask::InstanceFolder() + "/log.lock"), Platform::FileLock::Result::Taken);
+    Brask::ConfigureFileLog(true, "0.1.0.0");
     Brask::LogPrintf("second");
     const std::string both = TestSupport::ReadFile(log);
-    EXPECT_EQ(both.rfind(text, 0), 0u); // the first instance's lines stay, at the start
+    EXPECT_EQ(both.rfind(alone, 0), 0u); // the other instance's lines stay, at the start
     EXPECT_NE(both.find("Continuing " + log.string()), std::string::npos) << both;
     EXPECT_NE(both.find("] second\r\n"), std::string::npos);
     Brask::MyLog::Get().Reset();

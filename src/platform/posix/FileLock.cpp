@@ -24,6 +24,27 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 FileLock::Result FileLock::TryLock(const std::string& path, std::string* error) {
+    return Take(path, LOCK_EX, error);
+}
+
+FileLock::Result FileLock::TryLockShared(const std::string& path, std::string* error) {
+    return Take(path, LOCK_SH, error);
+}
+
+bool FileLock::Share(std::string* error) {
+    if (m_handle < 0) {
+        if (error) *error = "no lock is held";
+        return false;
+    }
+    int shared;
+    while ((shared = ::flock(static_cast<int>(m_handle), LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (shared == 0) return true;
+    if (error) *error = std::string("cannot share the lock: ") + std::strerror(errno);
+    return false;
+}
+
+FileLock::Result FileLock::Take(const std::string& path, int mode, std::string* error) {
     Release();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -33,7 +54,7 @@ FileLock::Result FileLock::TryLock(const std::string& path, std::string* error) 
     // The lock file itself is never removed: another start may be about to
     // lock the name, and would then hold a lock of a file nobody else sees.
     int locked;
-    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((locked = ::flock(fd, mode | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
         const int reason = errno;
