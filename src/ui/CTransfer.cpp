@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -112,14 +113,22 @@ bool CTransfer::HasAlarmData(const QMimeData& data) {
     return data.hasFormat(MimeType()) || HasPlainText(data) || !LocalAlarmFiles(data).isEmpty();
 }
 
+namespace {
+
+// The X11 names Qt reads as plain text.
+bool IsTextTarget(const std::string& target) {
+    return target == "UTF8_STRING" || target == "STRING" || target == "TEXT" || target == "text/plain" ||
+           target.starts_with("text/plain;");
+}
+
+} // namespace
+
 CTransfer::Offer CTransfer::OfferedAlarms(const std::vector<std::string>& targets) {
     bool files = false;
     for (const std::string& target : targets) {
-        // The X11 names Qt reads as plain text, and the program's own type.
-        if (target == "UTF8_STRING" || target == "STRING" || target == "TEXT" || target == "COMPOUND_TEXT" ||
-            target == "text/plain" || target.starts_with("text/plain;") || target == MimeType().toStdString())
-            return Offer::Alarms;
-        files = files || target == "text/uri-list";
+        if (IsTextTarget(target) || target == MimeType().toStdString()) return Offer::Alarms;
+        // Qt reads a list of files from either.
+        files = files || target == "text/uri-list" || target == "text/x-moz-url";
     }
     return files ? Offer::FileNames : Offer::None;
 }
@@ -130,43 +139,70 @@ namespace {
 // the window for long (the answer is kept until the clipboard changes).
 constexpr std::chrono::milliseconds kClipboardWait{1000};
 
+// On X11 the clipboard's formats, asked from its owner directly: Qt's own
+// answer loads every image format plugin. None when Qt is to be asked: the
+// program's own data (this thread could not answer while it waits), and
+// every other platform.
+std::optional<std::vector<std::string>> OwnersFormats(const QClipboard& clipboard) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || clipboard.ownsClipboard()) return std::nullopt;
+    std::vector<std::string> targets;
+    std::string error;
+    switch (Platform::ClipboardOffer::Ask({}, kClipboardWait, targets, &error)) {
+    case Platform::ClipboardOffer::Result::Offered:
+        return targets;
+    case Platform::ClipboardOffer::Result::Empty:
+        return std::vector<std::string>();
+    case Platform::ClipboardOffer::Result::NoAnswer:
+        Brask::LogPrintf("The clipboard's formats are unknown, so Paste stays off: %s.", error.c_str());
+        return std::vector<std::string>();
+    case Platform::ClipboardOffer::Result::Unsupported:
+        break;
+    }
+    return std::nullopt;
+}
+
 bool ClipboardHoldsAlarms(const QClipboard& clipboard) {
-    // On X11, asked directly: Qt's own answer loads every image format plugin.
-    // The program's own data is Qt's to give (this thread could not answer
-    // while it waits).
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard.ownsClipboard()) {
-        std::vector<std::string> targets;
-        std::string error;
-        switch (Platform::ClipboardOffer::Ask({}, kClipboardWait, targets, &error)) {
-        case Platform::ClipboardOffer::Result::Empty:
-            return false;
-        case Platform::ClipboardOffer::Result::NoAnswer:
-            Brask::LogPrintf("Paste stays off: %s.", error.c_str());
-            return false;
-        case Platform::ClipboardOffer::Result::Offered:
-            if (const CTransfer::Offer offer = CTransfer::OfferedAlarms(targets); offer != CTransfer::Offer::FileNames)
-                return offer == CTransfer::Offer::Alarms;
-            break; // the files' names are Qt's to read
-        case Platform::ClipboardOffer::Result::Unsupported:
-            break;
-        }
+    if (const auto targets = OwnersFormats(clipboard)) {
+        const CTransfer::Offer offer = CTransfer::OfferedAlarms(*targets);
+        if (offer != CTransfer::Offer::FileNames) return offer == CTransfer::Offer::Alarms;
+        // The files' names are Qt's to read.
     }
     const QMimeData* data = clipboard.mimeData();
     return data && CTransfer::HasAlarmData(*data);
 }
 
+bool ClipboardHoldsText(const QClipboard& clipboard) {
+    if (const auto targets = OwnersFormats(clipboard)) return std::ranges::any_of(*targets, IsTextTarget);
+    const QMimeData* data = clipboard.mimeData();
+    return data && data->hasFormat(QStringLiteral("text/plain"));
+}
+
+// Asking is a round trip to the clipboard's owner (on X11 another program),
+// and the toolbar asks at every selection change: an answer holds until the
+// clipboard changes.
+bool Remembered(std::optional<bool>& known, bool (*ask)(const QClipboard&)) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    static std::vector<std::optional<bool>*> answers;
+    static QMetaObject::Connection watch;
+    if (!watch)
+        watch = QObject::connect(clipboard, &QClipboard::dataChanged, [] {
+            for (std::optional<bool>* answer : answers) answer->reset();
+        });
+    if (std::ranges::find(answers, &known) == answers.end()) answers.push_back(&known);
+    if (!known) known = ask(*clipboard);
+    return *known;
+}
+
 } // namespace
 
 bool CTransfer::CanPaste() {
-    // Asking is a round trip to the clipboard's owner (on X11 another
-    // program), and the toolbar asks at every selection change: the answer
-    // holds until the clipboard changes.
     static std::optional<bool> known;
-    static QMetaObject::Connection watch;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!watch) watch = QObject::connect(clipboard, &QClipboard::dataChanged, [] { known.reset(); });
-    if (!known) known = ClipboardHoldsAlarms(*clipboard);
-    return *known;
+    return Remembered(known, ClipboardHoldsAlarms);
+}
+
+bool CTransfer::ClipboardHasText() {
+    static std::optional<bool> known;
+    return Remembered(known, ClipboardHoldsText);
 }
 
 bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages,

@@ -54,6 +54,8 @@ public:
     enum class Offer { Alarms, None, FileNames };
     static Offer OfferedAlarms(const std::vector<std::string>& targets);
     static bool CanPaste();
+    // Whether the clipboard holds plain text (for a list's name being edited).
+    static bool ClipboardHasText();
     // Appends the alarms of the data; the caller owns them. False adds nothing.
     // Text without alarms is reported as dropped text unless it is the clipboard's.
     [[nodiscard]] static bool ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages,

@@ -12,19 +12,7 @@
 #include "CViewAlarmsBase.h"
 #include "MyListCtrl.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMimeData>
-
-namespace {
-
-bool ClipboardHasText() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(QStringLiteral("text/plain"));
-}
-
-} // namespace
 
 ViewCommands::ViewCommands(const Parts& parts, std::function<CommandState(int)> ownQuery,
                            std::function<bool(int)> ownExecute)
@@ -88,7 +76,7 @@ void ViewCommands::BuildCommandTable() {
         Cmd::Rename, [this, editing] { return !editing() && SelectedCount() == 1; },
         [this] { m_list->EditLabel(m_model->Find(SelectedAlarms().front())); });
     add(
-        Cmd::Paste, [editing] { return editing() ? ClipboardHasText() : CTransfer::CanPaste(); },
+        Cmd::Paste, [editing] { return editing() ? CTransfer::ClipboardHasText() : CTransfer::CanPaste(); },
         [this] { m_transfer->Paste(); });
     const auto rows = [this] { return m_model->rowCount() > 0; };
     add(Cmd::SelectAll, rows, [this] { m_list->selectAll(); });

@@ -150,9 +150,10 @@ TEST(TransferOffer, TheClipboardsFormatsAreJudgedAsQtWouldReadThem) {
         {{"TARGETS", "TIMESTAMP", "UTF8_STRING"}, Offer::Alarms},
         {{"STRING"}, Offer::Alarms},
         {{"TEXT"}, Offer::Alarms},
-        {{"COMPOUND_TEXT"}, Offer::Alarms},
+        {{"COMPOUND_TEXT"}, Offer::None}, // Qt reads no text from it
         {{"text/plain;charset=utf-8"}, Offer::Alarms},
         {{"text/uri-list", "x-special/gnome-copied-files"}, Offer::FileNames},
+        {{"text/x-moz-url"}, Offer::FileNames},
         {{"text/uri-list", "UTF8_STRING"}, Offer::Alarms},
         {{"TARGETS", "image/png", "text/html"}, Offer::None},
         {{"text/plainish"}, Offer::None},

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace Platform {
 
@@ -54,8 +55,14 @@ Reply<xcb_selection_notify_event_t> WaitForNotify(xcb_connection_t* c, xcb_windo
             if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
                 Reply<xcb_selection_notify_event_t> notify(reinterpret_cast<xcb_selection_notify_event_t*>(event));
                 if (notify->requestor == window) return notify;
+            } else if (event->response_type == 0) {
+                // Only this connection's own requests can fail on it: no answer will come.
+                const int code = reinterpret_cast<const xcb_generic_error_t*>(event)->error_code;
+                std::free(event);
+                SetError(error, "the display refused the request (X error " + std::to_string(code) + ")");
+                return nullptr;
             } else {
-                std::free(event); // no other event was asked for; errors of ours cannot come
+                std::free(event); // no other event was asked for
             }
         }
         if (xcb_connection_has_error(c)) {
