@@ -84,12 +84,16 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+constexpr int kConnectWaitMs = 250;
+
 // A connection to one instance, with the line sent; none when it could not
 // be sent (the socket of an instance that has gone is removed).
 std::optional<Platform::LocalConnection> Send(const std::string& socketPath, const std::string& line, int timeoutMs) {
     Platform::LocalConnection socket;
     std::string error;
-    switch (socket.ConnectTo(socketPath, timeoutMs, &error)) {
+    // A listening instance takes the connection at once, even a busy one (the
+    // system queues it); a full queue means a hung instance.
+    switch (socket.ConnectTo(socketPath, std::min(timeoutMs, kConnectWaitMs), &error)) {
     case Platform::LocalConnection::Connect::Connected:
         break;
     case Platform::LocalConnection::Connect::Refused:

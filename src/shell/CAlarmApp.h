@@ -82,6 +82,10 @@ public slots:
     void OnOptions();
     static DocumentSettings DocumentSettingsFrom(const Brask::Options& options);
 
+    // belvane-cli's request (it reaches every running instance); nothing when
+    // this instance does not have its file or cannot read the request.
+    std::optional<Brask::ScriptReply> RunScript(const Brask::ScriptRequest& request);
+
 private:
     bool CreateDocumentAndFrame();
     bool ProcessShellCommand();
@@ -126,8 +130,6 @@ private:
     void OnFileSaveAs();
     bool DecideHandOver(const Brask::HandOverRequest& request);
     void PerformHandOver(const Brask::HandOverRequest& request);
-    // belvane-cli's request; nothing when this instance does not have its file.
-    std::optional<Brask::ScriptReply> RunScript(const Brask::ScriptRequest& request);
     // A script's edit (belvane-cli, D-Bus) on the document, then saved.
     AlarmEdits::Outcome ApplyEdit(const AlarmScript::Run& edit);
     // On the session bus once the program has started (it costs the start nothing).

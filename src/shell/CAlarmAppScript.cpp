@@ -51,9 +51,13 @@ std::optional<Brask::ScriptReply> CAlarmApp::RunScript(const Brask::ScriptReques
     const std::vector<std::string> commandLine(request.args.begin() + 2, request.args.end());
     AlarmScript::Edit edit;
     std::string problem;
-    bool badValue = false;
-    if (!AlarmScript::Parse(commandLine, edit, problem, &badValue))
-        return Brask::ScriptReply{badValue ? 1 : 2, "", "belvane-cli: " + problem + "\n"};
+    if (!AlarmScript::Parse(commandLine, edit, problem)) {
+        // belvane-cli read it before sending, so it comes from another version; every
+        // running instance has the request and only the one with the file may answer it.
+        Brask::LogPrintf("belvane-cli: a request this version cannot read (%s) is left to the others.",
+                         problem.c_str());
+        return std::nullopt;
+    }
     const std::string file = (std::filesystem::path(request.args[1]) / edit.file).string();
     if (m_doc->GetPathName().empty() ||
         Brask::FileClaim::CanonicalPath(file) != Brask::FileClaim::CanonicalPath(m_doc->GetPathName()))

@@ -154,6 +154,20 @@ TEST(CommandLine, TheSwitchesChangeHowTheProgramStarts) {
             EXPECT_EQ(app.Document()->IsPaused(), c.paused) << c.name;
             EXPECT_EQ(app.Frame()->isVisible(), c.shown) << c.name;
             EXPECT_EQ(app.Document()->GetPathName(), c.opensFile ? file.string() : std::string()) << c.name;
+            if (c.opensFile && !c.paused) {
+                // belvane-cli's requests reach every running instance: only the one with
+                // the file answers, and one it cannot read (another version's) it leaves alone.
+                const std::string cwd = folder.path().string();
+                auto request = [&](std::vector<std::string> words) {
+                    words.insert(words.begin(), {"--cwd", cwd});
+                    return app.RunScript(Brask::ScriptRequest{words});
+                };
+                EXPECT_FALSE(request({"add", "tea.alarm", "--a-switch-of-a-later-version"}));
+                EXPECT_FALSE(request({"add", "other.alarm", "--name", "Tea", "--at", "2099-06-01 10:30"}));
+                const auto added = request({"add", "tea.alarm", "--name", "Tea", "--at", "2099-06-01 10:30"});
+                ASSERT_TRUE(added);
+                EXPECT_EQ(added->code, 0) << added->err;
+            }
             app.ExitInstance(0);
         }
         if (c.logged) {

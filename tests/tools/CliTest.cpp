@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -370,6 +371,9 @@ TEST_F(CliEditTest, PauseSaysWhenAnInstanceDidNotAnswer) {
 TEST_F(CliEditTest, AHungInstanceDoesNotKeepAnEditFromTheOneWithTheFile) {
     Platform::LocalListener hung;
     ASSERT_TRUE(hung.Listen(Brask::InstanceFolder() + "/instance-1"));
+    // The older of the two for certain (sockets made within one tick of the clock look alike).
+    std::filesystem::last_write_time(hung.Path(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     Brask::FileClaim held; // the holder's claim of the file
     ASSERT_EQ(held.Claim(file), Brask::FileClaim::Result::Taken);
     Platform::LocalListener holder;
