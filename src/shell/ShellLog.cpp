@@ -119,7 +119,18 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
     log.SetEnabled(enabled && !folder.isEmpty());
     const bool shared = enabled && !folder.isEmpty() && LogIsShared();
     log.SetContinuePrevious(shared);
-    log.SetRecycler([](const std::string& path) { return QFile::moveToTrash(QString::fromStdString(path)); });
+    log.SetRecycler([](const std::string& path) {
+        // Qt's trash needs the user's trash folder to exist: without it, it
+        // reports success and puts the file under the current folder.
+        const QString trash =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info"))) {
+            std::fprintf(stderr, "Belvane: no trash folder %s for the old log\n", qUtf8Printable(trash));
+            return false;
+        }
+        QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return QFile::moveToTrash(QString::fromStdString(path));
+    });
     // The header begins a fresh file (the old one is recycled by then): made
     // private first, as it holds recipients, messages and command lines.
     log.SetHeaderLines([version, path = log.GetPath()] {

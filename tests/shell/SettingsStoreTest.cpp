@@ -399,6 +399,22 @@ TEST_F(ShellLogFolders, AMissingDesktopFolderIsMadeAndTheLogIsPrivate) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The old log goes to the user's trash even before anything else made the
+// data folder (Qt would put it under the current folder then).
+TEST_F(ShellLogFolders, TheOldLogGoesToTheTrashThoughTheDataFolderIsMissing) {
+    SetDesktop(home / "Desktop");
+    fs::create_directories(home / "Desktop");
+    std::ofstream(home / "Desktop" / "alarm.log") << "previous";
+    fs::create_directories(home / "cwd");
+    const fs::path before = fs::current_path();
+    fs::current_path(home / "cwd");
+    Brask::ConfigureFileLog(true, "0.1.0.0");
+    Brask::LogPrintf("hello");
+    fs::current_path(before);
+    EXPECT_EQ(TestSupport::ReadFile(home / "data" / "Trash" / "files" / "alarm.log").rfind("previous", 0), 0u);
+    EXPECT_TRUE(fs::is_empty(home / "cwd"));
+}
+
 TEST_F(ShellLogFolders, WithoutTheSwitchNoFolderIsMade) {
     SetDesktop(home / "Desktop");
     Brask::ConfigureFileLog(false, "0.1.0.0");
