@@ -57,8 +57,16 @@ start_desktop() {
   done
   openbox >"$work/openbox.log" 2>&1 &
   pids+=($!)
-  trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false \
-    >"$work/trayer.log" 2>&1 &
-  pids+=($!)
-  wait_until 10 xdotool search --classname trayer >/dev/null || fail "trayer did not start"
+  # Started again once if it is gone without a window (seen now and then on a
+  # loaded machine); what it said goes with the failure.
+  for attempt in 1 2; do
+    trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true --transparent false \
+      >>"$work/trayer.log" 2>&1 &
+    pids+=($!)
+    wait_until 10 xdotool search --classname trayer >/dev/null && return 0
+    echo "trayer, attempt $attempt: $(kill -0 "${pids[-1]}" 2>/dev/null && echo running || echo gone)," \
+      "said: $(tail -5 "$work/trayer.log" | tr '\n' ' ')" >&2
+    kill "${pids[-1]}" 2>/dev/null || true
+  done
+  fail "trayer did not start"
 }
