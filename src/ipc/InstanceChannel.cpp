@@ -241,8 +241,9 @@ ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int t
         bool answered = false;
     };
     std::vector<Pending> pending;
+    const std::string line = request.Line();
     for (const std::string& socket : sockets)
-        if (std::optional<Platform::LocalConnection> sent = Send(socket, request.Line(), timeoutMs))
+        if (std::optional<Platform::LocalConnection> sent = Send(socket, line, timeoutMs))
             pending.push_back({socket, std::move(*sent)});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     auto noAnswer = [&result](const Pending& from) {
@@ -254,14 +255,15 @@ ScriptReplies SendScript(const ScriptRequest& request, bool everyInstance, int t
         std::vector<const Platform::LocalConnection*> waiting;
         for (Pending& instance : pending) {
             if (instance.answered) continue;
-            std::string line;
-            const Platform::LocalConnection::Read read = instance.connection.ReadAvailableLine(line, kChannelLineLimit);
+            std::string answered;
+            const Platform::LocalConnection::Read read =
+                instance.connection.ReadAvailableLine(answered, kChannelLineLimit);
             if (read == Platform::LocalConnection::Read::TimedOut) {
                 waiting.push_back(&instance.connection);
                 continue;
             }
             instance.answered = true;
-            const std::string answer = TrimmedLine(line);
+            const std::string answer = TrimmedLine(answered);
             ScriptReply reply;
             if (read == Platform::LocalConnection::Read::Line && answer == "NO") continue;
             if (read == Platform::LocalConnection::Read::Line && ScriptReply::Parse(answer, reply))

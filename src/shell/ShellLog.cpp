@@ -120,15 +120,13 @@ void ConfigureFileLog(bool enabled, const std::string& version) {
     const bool shared = enabled && !folder.isEmpty() && LogIsShared();
     log.SetContinuePrevious(shared);
     log.SetRecycler([](const std::string& path) {
-        // Qt's trash needs the user's trash folder to exist: without it, it
-        // reports success and puts the file under the current folder.
-        const QString trash =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-        if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info"))) {
-            std::fprintf(stderr, "Belvane: no trash folder %s for the old log\n", qUtf8Printable(trash));
+        // Qt makes the user's trash inside the data folder, but not that folder:
+        // without it, it reports success and puts the file under the current folder.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (data.isEmpty() || !QDir().mkpath(data)) {
+            std::fprintf(stderr, "Belvane: no data folder %s for the trash of the old log\n", qUtf8Printable(data));
             return false;
         }
-        QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return QFile::moveToTrash(QString::fromStdString(path));
     });
     // The header begins a fresh file (the old one is recycled by then): made

@@ -139,11 +139,29 @@ namespace {
 // the window for long (the answer is kept until the clipboard changes).
 constexpr std::chrono::milliseconds kClipboardWait{1000};
 
+// What is known of the clipboard until it changes: asking is a round trip to
+// its owner (on X11 another program), and the toolbar asks at every
+// selection change.
+struct ClipboardAnswers {
+    bool askedOwner = false;
+    std::optional<std::vector<std::string>> formats; // the owner's; none: Qt is to be asked
+    std::optional<bool> alarms;
+    std::optional<bool> text;
+};
+
+ClipboardAnswers& Answers() {
+    static ClipboardAnswers answers;
+    static QMetaObject::Connection watch;
+    if (!watch)
+        watch = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { answers = {}; });
+    return answers;
+}
+
 // On X11 the clipboard's formats, asked from its owner directly: Qt's own
 // answer loads every image format plugin. None when Qt is to be asked: the
 // program's own data (this thread could not answer while it waits), and
 // every other platform.
-std::optional<std::vector<std::string>> OwnersFormats(const QClipboard& clipboard) {
+std::optional<std::vector<std::string>> AskOwner(const QClipboard& clipboard) {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || clipboard.ownsClipboard()) return std::nullopt;
     std::vector<std::string> targets;
     std::string error;
@@ -161,8 +179,17 @@ std::optional<std::vector<std::string>> OwnersFormats(const QClipboard& clipboar
     return std::nullopt;
 }
 
+const std::optional<std::vector<std::string>>& OwnersFormats(const QClipboard& clipboard) {
+    ClipboardAnswers& answers = Answers();
+    if (!answers.askedOwner) {
+        answers.formats = AskOwner(clipboard);
+        answers.askedOwner = true;
+    }
+    return answers.formats;
+}
+
 bool ClipboardHoldsAlarms(const QClipboard& clipboard) {
-    if (const auto targets = OwnersFormats(clipboard)) {
+    if (const auto& targets = OwnersFormats(clipboard)) {
         const CTransfer::Offer offer = CTransfer::OfferedAlarms(*targets);
         if (offer != CTransfer::Offer::FileNames) return offer == CTransfer::Offer::Alarms;
         // The files' names are Qt's to read.
@@ -172,37 +199,23 @@ bool ClipboardHoldsAlarms(const QClipboard& clipboard) {
 }
 
 bool ClipboardHoldsText(const QClipboard& clipboard) {
-    if (const auto targets = OwnersFormats(clipboard)) return std::ranges::any_of(*targets, IsTextTarget);
+    if (const auto& targets = OwnersFormats(clipboard)) return std::ranges::any_of(*targets, IsTextTarget);
     const QMimeData* data = clipboard.mimeData();
     return data && data->hasFormat(QStringLiteral("text/plain"));
-}
-
-// Asking is a round trip to the clipboard's owner (on X11 another program),
-// and the toolbar asks at every selection change: an answer holds until the
-// clipboard changes.
-bool Remembered(std::optional<bool>& known, bool (*ask)(const QClipboard&)) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    static std::vector<std::optional<bool>*> answers;
-    static QMetaObject::Connection watch;
-    if (!watch)
-        watch = QObject::connect(clipboard, &QClipboard::dataChanged, [] {
-            for (std::optional<bool>* answer : answers) answer->reset();
-        });
-    if (std::ranges::find(answers, &known) == answers.end()) answers.push_back(&known);
-    if (!known) known = ask(*clipboard);
-    return *known;
 }
 
 } // namespace
 
 bool CTransfer::CanPaste() {
-    static std::optional<bool> known;
-    return Remembered(known, ClipboardHoldsAlarms);
+    ClipboardAnswers& answers = Answers();
+    if (!answers.alarms) answers.alarms = ClipboardHoldsAlarms(*QGuiApplication::clipboard());
+    return *answers.alarms;
 }
 
 bool CTransfer::ClipboardHasText() {
-    static std::optional<bool> known;
-    return Remembered(known, ClipboardHoldsText);
+    ClipboardAnswers& answers = Answers();
+    if (!answers.text) answers.text = ClipboardHoldsText(*QGuiApplication::clipboard());
+    return *answers.text;
 }
 
 bool CTransfer::ReadAlarms(const QMimeData& data, AlarmList& alarms, IMessageSink& messages,
